@@ -1,0 +1,14 @@
+# The third-party libraries. All come from the packages in packages.txt.
+
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(fmt REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+pkg_check_modules(pugixml REQUIRED IMPORTED_TARGET pugixml)
+
+# What only src/platform/backends/ may include.
+pkg_check_modules(backend_libraries REQUIRED IMPORTED_TARGET
+    sdl2 SDL2_image SDL2_ttf SDL2_mixer glesv2 libcurl libcrypto sqlite3 libzip lua5.4-c++)
+find_library(TINYGLTF tinygltf REQUIRED)

@@ -1,0 +1,29 @@
+# Shorthands for the project's own targets. Sources are found by folder, so a new file needs no edit here.
+
+# The .cpp files below the given folders.
+function(orvix_find_sources result)
+    list(TRANSFORM ARGN APPEND "/*.cpp" OUTPUT_VARIABLE patterns)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# The folders directly below the current one.
+function(orvix_find_folders result)
+    file(GLOB entries CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" *)
+    list(FILTER entries EXCLUDE REGEX "\\.")
+    set(${result} ${entries} PARENT_SCOPE)
+endfunction()
+
+# A library that is linked whole, since components and reset hooks register themselves from their own files.
+# Link against `name`; set compile options and dependencies on `name`_objects.
+function(orvix_add_library name)
+    add_library(${name}_objects OBJECT ${ARGN})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${name}_objects
+        "$<FILTER:$<TARGET_OBJECTS:${name}_objects>,EXCLUDE,\\.gch$>")
+endfunction()
+
+set(ORVIX_COMMON_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cmath> <coroutine> <cstdint> <deque> <filesystem> <functional> <list> <map>
+    <memory> <mutex> <optional> <set> <span> <stdexcept> <string> <string_view> <thread> <unordered_map>
+    <unordered_set> <utility> <variant> <vector> <fmt/format.h>)

@@ -1,0 +1,36 @@
+# What the scripts share. Progress goes to standard error, so that standard output holds only results.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+say() { printf '==> %s\n' "$*" >&2; }
+
+# packages_of GROUP: the names under [GROUP] in packages.txt.
+packages_of() {
+    awk -v heading="[$1]" '/^\[/ { wanted = ($0 == heading); next } wanted && !/^#/' "$root/packages.txt"
+}
+
+# install_packages GROUP...: installs what is missing of these groups, through sudo when not root.
+install_packages() {
+    local group package missing=() as_root=()
+    for group in "$@"; do
+        for package in $(packages_of "$group"); do
+            [ "$(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null)" = installed ] || missing+=("$package")
+        done
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+
+    say "Installing ${missing[*]}"
+    [ "$(id -u)" = 0 ] || as_root=(sudo)
+    "${as_root[@]}" apt-get update -qq >&2
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# build PRESET [TARGET...]: configures build/PRESET if need be, and builds the targets (all by default).
+build() {
+    local preset=$1
+    shift
+    say "Building ($preset)"
+    [ -f "$root/build/$preset/build.ninja" ] || cmake -S "$root" --preset "$preset" >&2
+    cmake --build "$root/build/$preset" ${1:+--target "$@"} >&2
+}
