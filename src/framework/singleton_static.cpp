@@ -1,0 +1,1 @@
+#include "framework/singleton_static.h"

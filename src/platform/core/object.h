@@ -1,0 +1,119 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "platform/core/type_id.h"
+
+template <class T>
+using Ref = std::shared_ptr<T>;
+
+template <class T>
+using Weak = std::weak_ptr<T>;
+
+/// Names one object for the life of the process: never 0, never reused. Key maps by this, not by an address.
+using ObjectId = std::uint64_t;
+
+/// The base of everything that has identity. An object is made with `Make` and held by `Ref`; the last holder frees
+/// it. Where a class has a `Destroy`, that only invalidates: the object stays readable for whoever still holds it.
+///
+/// Interfaces do not derive from `Object`. The classes that implement them do, exactly once, and `Share` and
+/// `ObjectOf` find the object behind any of its interfaces.
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    ObjectId InstanceId() const { return m_instanceId; }
+
+    /// The object's exact class. An adaptor answers with the module class that it stands for.
+    virtual TypeId DynamicType() const { return TypeId(typeid(*this)); }
+
+    /// What keeps this object's memory alive. Expired while it is being freed, and for one that `Make` did not make.
+    const Weak<void>& Lifetime() const { return m_lifetime; }
+
+protected:
+    Object();
+
+private:
+    Weak<void> m_lifetime;
+    ObjectId m_instanceId;
+};
+
+namespace detail {
+
+/// Tells the objects that are being constructed inside a block of memory who owns that block.
+class Construction {
+public:
+    Construction(Weak<void> owner, const void* memory, std::size_t size);
+    Construction(const Construction&) = delete;
+    Construction& operator=(const Construction&) = delete;
+    ~Construction();
+
+    /// The owner of the innermost block under construction on this thread, if `object` lies inside it.
+    static Weak<void> OwnerOf(const void* object);
+
+private:
+    Weak<void> m_owner;
+    std::uintptr_t m_begin;
+    std::uintptr_t m_end;
+    const Construction* m_outer;
+};
+
+/// Memory for one object, which it destroys if construction got to its end.
+template <std::size_t Size>
+struct ObjectBlock {
+    ObjectBlock() {}  // Leaves `memory` unwritten.
+    ~ObjectBlock() {
+        if (object) object->~Object();
+    }
+
+    Object* object = nullptr;
+    alignas(std::max_align_t) std::byte memory[Size];
+};
+
+/// A share in the memory of `object`. Throws `std::logic_error` when nothing owns it.
+Ref<void> LockOrThrow(const Object* object);
+
+}  // namespace detail
+
+/// Makes an object. Unlike with `std::make_shared`, `Share(this)` and delegates to `this` already work inside the
+/// constructor, and also for objects that it holds by value, which share its lifetime.
+template <class T, class... Args>
+Ref<T> Make(Args&&... args) {
+    static_assert(std::derived_from<T, Object> && alignof(T) <= alignof(std::max_align_t));
+    auto block = std::make_shared<detail::ObjectBlock<sizeof(T)>>();
+    const detail::Construction construction(block, block->memory, sizeof(T));
+    T* object = ::new (static_cast<void*>(block->memory)) T(std::forward<Args>(args)...);
+    block->object = object;
+    return Ref<T>(std::move(block), object);
+}
+
+/// The object behind a pointer to any of its bases or interfaces: the same for all of them. Null for null.
+template <class T>
+const Object* ObjectOf(const T* pointer) {
+    if constexpr (std::is_base_of_v<Object, T>) {
+        return pointer;
+    } else {
+        return dynamic_cast<const Object*>(pointer);
+    }
+}
+
+/// One more holder of an object or of one of its interfaces; null for null. Throws `std::logic_error` for an object
+/// that `Make` did not make or that is being freed.
+template <class T>
+Ref<T> Share(T* pointer) {
+    return pointer ? Ref<T>(detail::LockOrThrow(ObjectOf(pointer)), pointer) : nullptr;
+}
+
+/// The object as a `T`, or null when it is none.
+template <class T, class From>
+Ref<T> As(const Ref<From>& object) {
+    return std::dynamic_pointer_cast<T>(object);
+}

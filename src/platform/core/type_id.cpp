@@ -1,0 +1,46 @@
+#include "platform/core/type_id.h"
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include <cxxabi.h>
+
+TypeId TypeId::OfModuleClass(std::string_view fullName) {
+    static std::mutex mutex;
+    static std::set<std::string> names;
+
+    const std::scoped_lock lock(mutex);
+    TypeId type;
+    type.m_moduleClass = &*names.emplace(fullName).first;
+    return type;
+}
+
+std::string TypeId::FullName() const {
+    if (m_moduleClass) return *m_moduleClass;
+    if (!m_native) return {};
+
+    const std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(m_native->name(), nullptr, nullptr, nullptr), std::free);
+    std::string name = readable ? readable.get() : m_native->name();
+    for (std::size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at)) {
+        name.replace(at, 2, ".");
+    }
+    return name;
+}
+
+std::string TypeId::Name() const {
+    const std::string name = FullName();
+    const std::size_t lastDot = name.rfind('.', name.find('<'));
+    return lastDot == std::string::npos ? name : name.substr(lastDot + 1);
+}
+
+std::size_t TypeId::Hash() const {
+    return m_native ? m_native->hash_code() : std::hash<const void*>()(m_moduleClass);
+}
+
+bool TypeId::operator==(const TypeId& other) const {
+    if (m_native && other.m_native) return *m_native == *other.m_native;
+    return m_native == other.m_native && m_moduleClass == other.m_moduleClass;
+}
