@@ -1,11 +1,10 @@
-#include "platform/storage/files.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/crypto.h"
 #include "platform/core/process_state.h"
 #include "platform/storage/disk_stream.h"
+#include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "support/full_disk.h"
 #include "support/temp_folder.h"

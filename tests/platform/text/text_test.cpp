@@ -22,14 +22,21 @@ TEST(NumberText, ParsesOnlyWholeTextsThatTheTypeHolds) {
         EXPECT_FALSE(TryParseNumber<double>(text)) << text;
     }
     EXPECT_FALSE(TryParseNumber<std::uint32_t>("-1"));
-    EXPECT_THAT([] { ParseNumber<int>("x1"); }, testing::ThrowsMessage<std::invalid_argument>(testing::HasSubstr("x1")));
+    EXPECT_THAT([] { ParseNumber<int>("x1"); },
+                testing::ThrowsMessage<std::invalid_argument>(testing::HasSubstr("x1")));
 }
 
 TEST(NumberText, GeneralFormIsShortAndReadsBackExactly) {
-    const std::pair<double, const char*> cases[] = {
-        {0, "0"},           {-12, "-12"},    {1000, "1000"},          {0.25, "0.25"},
-        {0.0001, "0.0001"}, {1e-5, "1E-05"}, {1e14, "100000000000000"}, {1e15, "1E+15"},
-        {-1.5e300, "-1.5E+300"}, {0.1 + 0.2, "0.30000000000000004"}};
+    const std::pair<double, const char*> cases[] = {{0, "0"},
+                                                    {-12, "-12"},
+                                                    {1000, "1000"},
+                                                    {0.25, "0.25"},
+                                                    {0.0001, "0.0001"},
+                                                    {1e-5, "1E-05"},
+                                                    {1e14, "100000000000000"},
+                                                    {1e15, "1E+15"},
+                                                    {-1.5e300, "-1.5E+300"},
+                                                    {0.1 + 0.2, "0.30000000000000004"}};
     for (const auto& [number, text] : cases) {
         EXPECT_EQ(GeneralText(number), text);
         EXPECT_EQ(ParseNumber<double>(text), number);
