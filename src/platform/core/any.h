@@ -57,7 +57,7 @@ public:
     /// The object when it is a `T`, else null.
     template <class T = Object>
     Ref<T> AsObject() const {
-        T* object = dynamic_cast<T*>(Get<Object>());
+        T* object = As<T>(Get<Object>());
         return object ? Ref<T>(m_box, object) : nullptr;
     }
 

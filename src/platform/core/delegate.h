@@ -106,6 +106,19 @@ public:
         return delegate;
     }
 
+    /// A shared state of any type, which `Call` is given first. Equal to every delegate made from the same state.
+    template <Result (*Call)(void*, Args&&...)>
+    static Delegate FromErased(Ref<void> state) {
+        Delegate delegate;
+        delegate.m_invoke = [](const Delegate& self, Args&&... args) -> Result {
+            const Ref<void> kept = self.m_closure;
+            return Call(kept.get(), std::forward<Args>(args)...);
+        };
+        delegate.m_receiver = state.get();
+        delegate.m_closure = std::move(state);
+        return delegate;
+    }
+
     /// Whether a callback is set, also one whose object has been freed.
     explicit operator bool() const { return m_invoke != nullptr; }
 

@@ -35,6 +35,11 @@ public:
     /// The object's exact class. An adaptor answers with the module class that it stands for.
     virtual TypeId DynamicType() const { return TypeId(typeid(*this)); }
 
+    /// A module object with several of the game's interfaces is one object made of several adaptors. These two let
+    /// `ObjectOf` and `As` find the others from any of them.
+    virtual const Object* Whole() const { return this; }
+    virtual void* FacetOfType(const std::type_info& /*type*/) const { return nullptr; }
+
     /// What keeps this object's memory alive. Expired while it is being freed, and for one that `Make` did not make.
     const Weak<void>& Lifetime() const { return m_lifetime; }
 
@@ -101,7 +106,8 @@ const Object* ObjectOf(const T* pointer) {
     if constexpr (std::is_base_of_v<Object, T>) {
         return pointer;
     } else {
-        return dynamic_cast<const Object*>(pointer);
+        const Object* object = dynamic_cast<const Object*>(pointer);
+        return object ? object->Whole() : nullptr;
     }
 }
 
@@ -112,8 +118,16 @@ Ref<T> Share(T* pointer) {
     return pointer ? Ref<T>(detail::LockOrThrow(ObjectOf(pointer)), pointer) : nullptr;
 }
 
-/// The object as a `T`, or null when it is none.
+/// The object as a `T`, or null when it is none. Unlike `dynamic_cast`, this finds every interface of a module object.
+template <class T, class From>
+T* As(From* pointer) {
+    if (T* direct = dynamic_cast<T*>(pointer)) return direct;
+    const Object* object = ObjectOf(pointer);
+    return object ? static_cast<T*>(object->FacetOfType(typeid(T))) : nullptr;
+}
+
 template <class T, class From>
 Ref<T> As(const Ref<From>& object) {
-    return std::dynamic_pointer_cast<T>(object);
+    T* part = As<T>(object.get());
+    return part ? Ref<T>(object, part) : nullptr;
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/reflection/type.h"
+
+namespace reflection {
+
+struct Operation;
+
+/// How a replacement takes its arguments: one by one, or as one list from which out values are read back.
+enum class SlotForm : std::uint8_t { Plain, List };
+
+/// The place where one operation can be replaced. While it is filled the operation calls the replacement in place of
+/// its own body, with the instance first; a constructor calls it after its own body. Any thread may use a slot.
+/// `ResetProcessState` empties them all.
+class Slot {
+public:
+    constexpr Slot(const char* name, const Operation* operation, SlotForm form)
+        : m_name(name), m_operation(operation), m_form(form) {}
+
+    const char* Name() const { return m_name; }
+    const Operation& GetOperation() const { return *m_operation; }
+    SlotForm Form() const { return m_form; }
+
+    [[gnu::always_inline]] bool IsFilled() const { return __atomic_load_n(&m_filled, __ATOMIC_RELAXED); }
+
+    /// Null when the slot is empty.
+    Ref<Callable> Replacement() const;
+    /// Null empties the slot. It is for the replacement to turn its arguments into the slot's form.
+    void Fill(Ref<Callable> replacement);
+
+    /// What the woven operation does when it finds the slot filled. Gives the result as `Signature::Run` does.
+    Box Divert(const Signature& signature, Arguments arguments) const;
+
+private:
+    const char* m_name;
+    const Operation* m_operation;
+    SlotForm m_form;
+    bool m_filled = false;  ///< Read by a builtin, so that the test is no call even in a build without optimisation.
+};
+
+}  // namespace reflection
