@@ -1,1 +1,0 @@
-#include "framework/singleton_static.h"
