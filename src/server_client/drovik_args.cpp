@@ -1,0 +1,24 @@
+#include "server_client/drovik_args.h"
+
+#include "platform/core/process_state.h"
+
+namespace Drovik {
+
+namespace {
+
+constexpr std::uint32_t DEFAULT_RING_BYTES = 1460;
+constexpr std::uint32_t DEFAULT_WINDOW_SEGMENTS = 128;
+
+const ResetHook resetSizes(ResetStage::Game, [] {
+    DrovikArgs::TCP_SEND_BUFFER_MAX = DrovikArgs::TCP_RECV_BUFFER_MAX = DEFAULT_RING_BYTES;
+    DrovikArgs::UDP_SEND_BUFFER_MAX = DrovikArgs::UDP_RECV_BUFFER_MAX = DEFAULT_WINDOW_SEGMENTS;
+});
+
+}  // namespace
+
+std::uint32_t DrovikArgs::TCP_SEND_BUFFER_MAX = DEFAULT_RING_BYTES;
+std::uint32_t DrovikArgs::UDP_SEND_BUFFER_MAX = DEFAULT_WINDOW_SEGMENTS;
+std::uint32_t DrovikArgs::TCP_RECV_BUFFER_MAX = DEFAULT_RING_BYTES;
+std::uint32_t DrovikArgs::UDP_RECV_BUFFER_MAX = DEFAULT_WINDOW_SEGMENTS;
+
+}  // namespace Drovik
