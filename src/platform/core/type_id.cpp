@@ -17,6 +17,10 @@ TypeId TypeId::OfModuleClass(std::string_view fullName) {
     return type;
 }
 
+bool TypeId::IsEnumeration() const {
+    return dynamic_cast<const abi::__enum_type_info*>(m_native) != nullptr;
+}
+
 std::string TypeId::FullName() const {
     if (m_moduleClass) return *m_moduleClass;
     if (!m_native) return {};

@@ -20,6 +20,7 @@ struct TypeId {
     /// Null for a module class.
     const std::type_info* Native() const { return m_native; }
     bool IsModuleClass() const { return m_moduleClass != nullptr; }
+    bool IsEnumeration() const;
     explicit operator bool() const { return m_native || m_moduleClass; }
 
     /// With its namespaces, joined by ".": "OrvixLogic.TowerManager". Empty for none.
