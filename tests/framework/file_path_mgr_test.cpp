@@ -1,8 +1,7 @@
-#include "framework/file_path_mgr.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "framework/file_path_mgr.h"
 #include "framework/stored_property.h"
 #include "platform/math/vector.h"
 #include "platform/storage/stream.h"
@@ -36,8 +35,8 @@ TEST_F(BinaryFields, AreLittleEndianAndReadBack) {
     fields.WriteSingle(&stream, 1);
     fields.WriteString(&stream, "é");
     fields.WriteBytes(&stream, {});
-    EXPECT_EQ(stream.Content(), (Bytes{0xFE, 0xFF, 0xFF, 0xFF, 2,    1, 2, 0, 0, 0,    1,    0, 0, 0, 1,
-                                       0,    0,    0x80, 0x3F, 2,    0, 0, 0, 0xC3, 0xA9, 0, 0, 0, 0}));
+    EXPECT_EQ(stream.Content(), (Bytes{0xFE, 0xFF, 0xFF, 0xFF, 2, 1, 2, 0, 0,    0,    1, 0, 0, 0, 1,
+                                       0,    0,    0x80, 0x3F, 2, 0, 0, 0, 0xC3, 0xA9, 0, 0, 0, 0}));
     const std::string longText(2000, 'x');
     fields.WriteString(&stream, longText);
     fields.WriteDouble(&stream, 0.1);

@@ -1,8 +1,7 @@
-#include "framework/value/value.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "framework/value/value.h"
 #include "platform/core/any.h"
 #include "platform/core/process_state.h"
 
@@ -117,10 +116,10 @@ TEST(ValuePow, BadCallsLeaveTheCacheAlone) {
 
 TEST(ValueText, ClimbsTheSuffixLadder) {
     const std::pair<Value, const char*> cases[] = {
-        {{0, 0}, "0"},         {{-0.5, 0}, "0"},          {{-5.7, 0}, "-5"},      {{1000, 0}, "1000"},
+        {{0, 0}, "0"},          {{-0.5, 0}, "0"},          {{-5.7, 0}, "-5"},      {{1000, 0}, "1000"},
         {{1000.5, 0}, "1.00K"}, {{999999, 0}, "1000.00K"}, {{-1.5, 2}, "-1.50M"},  {{1, 4}, "1.00T"},
-        {{1, 5}, "1.00aa"},    {{1, 30}, "1.00az"},       {{1, 31}, "1.00ba"},    {{1, 680}, "1.00zz"},
-        {{1, 681}, "1.00aaa"}, {{1, 1357}, "1.00baa"},    {{1, 18256}, "1.00zzz"}};
+        {{1, 5}, "1.00aa"},     {{1, 30}, "1.00az"},       {{1, 31}, "1.00ba"},    {{1, 680}, "1.00zz"},
+        {{1, 681}, "1.00aaa"},  {{1, 1357}, "1.00baa"},    {{1, 18256}, "1.00zzz"}};
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(value.ToIntString(), text);
     }

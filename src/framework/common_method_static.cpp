@@ -1,0 +1,33 @@
+#include "framework/common_method_static.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "platform/core/numbers.h"
+#include "platform/text/unicode.h"
+
+namespace OrvixLogic {
+
+Color CommonMethodStatic::HexToColor(std::string_view hex) {
+    constexpr std::size_t DIGITS = 6;
+    std::uint32_t rgb = 0;
+    if (hex.size() < DIGITS || std::from_chars(hex.data(), hex.data() + DIGITS, rgb, 16).ptr != hex.data() + DIGITS) {
+        throw std::invalid_argument(fmt::format("\"{}\" is not a colour of six hexadecimal digits", hex));
+    }
+    const auto channel = [rgb](int shift) { return static_cast<float>(rgb >> shift & 0xFF) / 255; };
+    return {channel(16), channel(8), channel(0), 1};
+}
+
+std::int64_t CommonMethodStatic::GetTimeStampByUTCTime(DateTime time) {
+    return SaturatingCast<std::int64_t>(time.SecondsSince(SERVER_EPOCH));
+}
+
+std::string CommonMethodStatic::TrimEmoji(std::string_view text) {
+    std::u16string units = ToUtf16(text);
+    std::erase_if(units, IsSurrogate);
+    return FromUtf16(units);
+}
+
+}  // namespace OrvixLogic
