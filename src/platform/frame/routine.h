@@ -95,8 +95,8 @@ public:
     RoutinePromise() = default;
 
     template <class Self, class... Parameters>
-    explicit RoutinePromise(Self& self, Parameters&...) {
-        if constexpr (std::is_convertible_v<Self*, const Object*>) m_self = self.Lifetime().lock();
+    explicit RoutinePromise([[maybe_unused]] Self& self, Parameters&...) {
+        if constexpr (std::is_convertible_v<decltype(&self), const Object*>) m_self = self.Lifetime().lock();
     }
 
     Routine get_return_object();
