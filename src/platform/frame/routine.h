@@ -24,6 +24,9 @@ class RoutineState;
 ///
 /// A method's routine keeps its object alive. Take parameters by value, since references and a lambda's captures are
 /// gone after the first wait. An exception ends the routine and goes to the one that runs it, or to the frame loop.
+///
+/// g++ 12 destroys a lambda's captures twice when the lambda is written inside a `co_await` expression. Give a lambda
+/// that owns anything, and likewise a braced struct, a name on the line before.
 struct Routine {
     using promise_type = detail::RoutinePromise;
 
@@ -68,6 +71,10 @@ struct Wait {
     static Wait EndOfFrame() { return Wait(Kind::EndOfFrame); }
     /// Asks at once and then in every frame.
     static Wait Until(const Delegate<bool()>& condition);
+    /// Refuses the unnamed lambda that owns its captures; see `Routine`.
+    template <class Lambda>
+    requires(std::is_class_v<Lambda> && !std::is_trivially_destructible_v<Lambda> &&
+             !std::is_default_constructible_v<Lambda>) static Wait Until(Lambda&& condition) = delete;
     /// The same as awaiting `routine`. One that has not started runs as part of the waiting one: it is stopped with
     /// it and throws into it. One that has is only waited for, however it ends.
     static Wait For(const Routine& routine);

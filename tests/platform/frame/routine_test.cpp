@@ -1,9 +1,8 @@
-#include "platform/frame/routine.h"
-
 #include <gmock/gmock.h>
 
 #include "platform/frame/frame_clock.h"
 #include "platform/frame/frame_loop.h"
+#include "platform/frame/routine.h"
 #include "platform/scene/scene_object.h"
 #include "support/frames.h"
 #include "support/log_capture.h"
@@ -49,20 +48,21 @@ struct Host : SceneComponent {
 TEST(Routine, EachWaitEndsInItsFrame) {
     FrameClock::SetTimeScale(2);
     std::vector<int> frames;
-    NoteFrames({Wait::NextFrame(), Wait::EndOfFrame(), Wait::EndOfFrame(), Wait::Seconds(0), Wait::Seconds(1),
-                Wait::RealSeconds(1), Wait::Until([] { return true; }),
-                Wait::Until([] { return FrameClock::FrameCount() == 12; }), Wait::For(Pause(Wait::Seconds(1))),
-                Wait::For({})},
-               &frames)
+    NoteFrames(
+        {Wait::NextFrame(), Wait::EndOfFrame(), Wait::EndOfFrame(), Wait::Seconds(0), Wait::Seconds(1),
+         Wait::RealSeconds(1), Wait::Until([] { return true; }),
+         Wait::Until([] { return FrameClock::FrameCount() == 12; }), Wait::For(Pause(Wait::Seconds(1))), Wait::For({})},
+        &frames)
         .Start();
     RunFrames(20, 0.25f);
     EXPECT_THAT(frames, ElementsAre(1, 1, 2, 3, 5, 9, 9, 12, 14, 14));
 }
 
-TEST(Routine, AConditionMayBeALambdaThatOwnsItsCaptures) {
+TEST(Routine, LetsGoOfWhatItHoldsAsSoonAsItEnds) {
     const auto flag = std::make_shared<bool>(false);
     const Routine routine = [](Ref<bool> awaited) -> Routine {
-        co_await Wait::Until([awaited] { return *awaited; });
+        const auto isSet = [awaited] { return *awaited; };
+        co_await Wait::Until(isSet);
     }(flag);
     routine.Start();
     RunFrames();
