@@ -127,6 +127,7 @@ TEST_F(Lifecycle, AChildsLastCallMayDestroyItsParent) {
     const auto a = Probed(parent.lock()->CreateChild("a"));
     reactions["a.destroy"] = [&] { parent.lock()->DestroyNow(); };
     a->DestroyNow();
+    RunFrames();
     EXPECT_TRUE(parent.expired());
     EXPECT_EQ(a->GetTransform().Parent(), nullptr);
 }
