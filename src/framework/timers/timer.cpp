@@ -1,7 +1,7 @@
 #include "framework/timers/timer.h"
 
 #include "framework/timers/timer_mgr.h"
-#include "platform/core/log_sink.h"
+#include "platform/frame/frame_loop.h"
 
 Timer::Timer(bool isOnce, float delayTime, bool ingoreScaleTime) {
     Init(isOnce, delayTime, ingoreScaleTime);
@@ -44,7 +44,7 @@ void Timer::Tick(float delta) {
     }
 
     m_IsRuned = true;
-    RunGuarded([&] { m_EventHandler.Raise(*this, m_PerTime - remaining); });
+    FrameLoop::Guard([&] { m_EventHandler.Raise(*this, m_PerTime - remaining); });
     if (!m_IsRuned) return;
 
     if (m_IsPlayOnce) {
