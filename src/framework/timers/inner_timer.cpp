@@ -16,19 +16,19 @@ constexpr float MILLISECONDS_PER_SECOND = 1000;
 
 void InnerTimer::Update(float deltaTime) {
     const Ref<InnerTimer> self = Share(this);
-    m_timers.Update(m_curTime);
-    m_frameTasks.Update(m_curFrame);
+    m_timerTaskHeap.Update(m_curTime);
+    m_frameTaskHeap.Update(m_curFrame);
     m_curTime += SaturatingCast<int>(deltaTime * MILLISECONDS_PER_SECOND);
     ++m_curFrame;
 }
 
 int InnerTimer::AddTimer(int time, int loop, TimerAction action, Object* owner) {
-    return Add(m_timers, m_curTime, time, loop, std::move(action), owner);
+    return Add(m_timerSeqDic, m_curTime, time, loop, std::move(action), owner);
 }
 
 void InnerTimer::RemoveTimer(int id, bool bInvoke) {
     const Ref<void> self = Lifetime().lock();
-    m_timers.Remove(id, bInvoke);
+    m_timerSeqDic.Remove(id, bInvoke);
 }
 
 void InnerTimer::RemoveTimerByRef(int& id, bool bInvoke) {
@@ -37,20 +37,20 @@ void InnerTimer::RemoveTimerByRef(int& id, bool bInvoke) {
 }
 
 void InnerTimer::RemoveTimersByClass(const Object* owner) {
-    if (!m_timers.RemoveAllOf(owner)) ODebug::Log("未能移除任何timer, 对应obj的所有timer已经移除。");
+    if (!m_timerSeqDic.RemoveAllOf(owner)) ODebug::Log("未能移除任何timer, 对应obj的所有timer已经移除。");
 }
 
 int InnerTimer::AddFrameTask(int intervalFrame, int loop, TimerAction action, Object* owner) {
-    return Add(m_frameTasks, m_curFrame, intervalFrame, loop, std::move(action), owner);
+    return Add(m_frameSeqDic, m_curFrame, intervalFrame, loop, std::move(action), owner);
 }
 
 void InnerTimer::RemoveFrameTask(int id, bool bInvoke) {
     const Ref<void> self = Lifetime().lock();
-    m_frameTasks.Remove(id, bInvoke);
+    m_frameSeqDic.Remove(id, bInvoke);
 }
 
 void InnerTimer::RemoveFrameTasksByObject(const Object* owner) {
-    if (!m_frameTasks.RemoveAllOf(owner)) ODebug::Log("未能移除任何AsyncTask, 对应obj的所有AsyncTask已经移除。");
+    if (!m_frameSeqDic.RemoveAllOf(owner)) ODebug::Log("未能移除任何AsyncTask, 对应obj的所有AsyncTask已经移除。");
 }
 
 int InnerTimer::Add(OwnedTasks& tasks, std::int64_t curFlag, int interval, int loop, TimerAction action,

@@ -23,19 +23,21 @@ public:
     /// Also leaves 0 in the caller's variable.
     void RemoveTimerByRef(int& id, bool bInvoke);
     void RemoveTimersByClass(const Object* owner);
-    void RemoveAllTimer() { m_timers.Clear(); }
+    void RemoveAllTimer() { m_timerSeqDic.Clear(); }
 
     /// An interval of 0 runs in the next update.
     int AddFrameTask(int intervalFrame, int loop, TimerAction action, Object* owner);
     void RemoveFrameTask(int id, bool bInvoke);
     void RemoveFrameTasksByObject(const Object* owner);
-    void RemoveAllAsyncTask() { m_frameTasks.Clear(); }
+    void RemoveAllAsyncTask() { m_frameSeqDic.Clear(); }
 
 private:
     int Add(OwnedTasks& tasks, std::int64_t curFlag, int interval, int loop, TimerAction action, Object* owner);
 
-    OwnedTasks m_timers;
-    OwnedTasks m_frameTasks;
+    AsyncTaskHeap m_timerTaskHeap;
+    AsyncTaskHeap m_frameTaskHeap;
+    OwnedTasks m_timerSeqDic{m_timerTaskHeap};
+    OwnedTasks m_frameSeqDic{m_frameTaskHeap};
     int m_currentSequence = 0;
     std::int64_t m_curTime = 0;  ///< Milliseconds.
     std::int64_t m_curFrame = 0;

@@ -6,11 +6,12 @@
 
 #include "framework/timers/async_task_heap.h"
 
-/// A heap of tasks that also knows the ids of each owner's tasks.
+/// Adds tasks to a heap and removes them from it, and so knows the ids of each owner's tasks.
 class OwnedTasks {
 public:
+    explicit OwnedTasks(AsyncTaskHeap& heap) : m_heap(heap) {}
+
     void Add(const Ref<AsyncTaskBase>& task);
-    void Update(std::int64_t curFlag) { m_heap.Update(curFlag); }
     void Remove(int sequence, bool bInvoke);
     /// False when nothing was added for the owner since its tasks were last removed this way.
     bool RemoveAllOf(const Object* owner);
@@ -27,7 +28,7 @@ private:
     /// Forgets finished tasks and freed owners, which would otherwise pile up for as long as the game runs.
     void Sweep();
 
-    AsyncTaskHeap m_heap;
+    AsyncTaskHeap& m_heap;
     std::unordered_map<ObjectId, OwnerEntry> m_owners;
     std::size_t m_addsUntilSweep = MIN_ADDS_BETWEEN_SWEEPS;
 };
