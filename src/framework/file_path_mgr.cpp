@@ -11,6 +11,7 @@
 #include "framework/stored_property.h"
 #include "platform/core/numbers.h"
 #include "platform/math/vector.h"
+#include "platform/scene/platform_object.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/stream.h"
 
@@ -244,5 +245,7 @@ void FilePathMgr::HashCode(int& hash, TypeId value) {
 }
 
 void FilePathMgr::HashCode(int& hash, const Object* value) {
-    if (value) Feed(hash, static_cast<int>(value->InstanceId()));
+    const auto* destroyable = dynamic_cast<const PlatformObject*>(value);
+    if (!value || (destroyable && destroyable->IsDestroyed())) return;
+    Feed(hash, static_cast<int>(value->InstanceId()));
 }

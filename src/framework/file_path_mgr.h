@@ -67,7 +67,7 @@ public:
     static void HashCode(int& hash, std::string_view value);
     /// Nothing for no type.
     static void HashCode(int& hash, TypeId value);
-    /// The object's id; nothing for no object.
+    /// The object's id; nothing for no object or a destroyed one.
     static void HashCode(int& hash, const Object* value);
 
 private:

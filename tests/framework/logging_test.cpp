@@ -35,11 +35,12 @@ TEST_F(Logging, ConsoleAndFileAreSwitchedSeparately) {
     ODebug::Assert(true, "fine");
     ODebug::Assert(false, "broken");
     LogMgr::Instance().LogError("x");
-    ODebug::DEBUG_LOG = false;
+    ODebug::SetDEBUG_LOG(false);
     ODebug::LogError("file");
-    ODebug::FILE_LOG = false;
+    ODebug::SetFILE_LOG(false);
     ODebug::LogError("neither");
-    ODebug::DEBUG_LOG = ODebug::FILE_LOG = true;
+    ODebug::SetDEBUG_LOG(true);
+    ODebug::SetFILE_LOG(true);
     ODebugLogger::OnDestroy();
     ODebug::LogError("after");
 

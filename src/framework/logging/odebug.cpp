@@ -1,13 +1,12 @@
 #include "framework/logging/odebug.h"
 
+#include <atomic>
+
 #include <fmt/format.h>
 
 #include "framework/logging/odebug_logger.h"
 #include "platform/core/log_sink.h"
 #include "platform/core/process_state.h"
-
-std::atomic<bool> ODebug::DEBUG_LOG = true;
-std::atomic<bool> ODebug::FILE_LOG = true;
 
 const std::string ODebug::color_white = "FFFFFF";
 const std::string ODebug::color_yellow = "D06800";
@@ -16,11 +15,14 @@ const std::string ODebug::color_purple = "BB5588";
 
 namespace {
 
-const ResetHook resetSwitches(ResetStage::Platform, [] { ODebug::DEBUG_LOG = ODebug::FILE_LOG = true; });
+std::atomic<bool> toConsole = true;
+std::atomic<bool> toFile = true;
+
+const ResetHook resetSwitches(ResetStage::Platform, [] { toConsole = toFile = true; });
 
 void Write(LogLevel level, std::string_view colour, std::string_view tag, std::string_view msg, bool printStack) {
-    if (ODebug::DEBUG_LOG) LogSink::Write(level, fmt::format("<color=#{}>{}</color>", colour, msg));
-    if (ODebug::FILE_LOG) ODebugLogger::LogToFile(tag, msg, printStack);
+    if (toConsole) LogSink::Write(level, fmt::format("<color=#{}>{}</color>", colour, msg));
+    if (toFile) ODebugLogger::LogToFile(tag, msg, printStack);
 }
 
 }  // namespace
@@ -38,5 +40,21 @@ void ODebug::LogError(std::string_view msg, bool bPrintStack) {
 }
 
 void ODebug::Assert(bool condition, std::string_view msg, bool bPrintStack) {
-    if (!condition && FILE_LOG) ODebugLogger::LogToFile("[A]", msg, bPrintStack);
+    if (!condition && toFile) ODebugLogger::LogToFile("[A]", msg, bPrintStack);
+}
+
+bool ODebug::DEBUG_LOG() {
+    return toConsole;
+}
+
+void ODebug::SetDEBUG_LOG(bool value) {
+    toConsole = value;
+}
+
+bool ODebug::FILE_LOG() {
+    return toFile;
+}
+
+void ODebug::SetFILE_LOG(bool value) {
+    toFile = value;
 }

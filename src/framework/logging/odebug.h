@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -14,9 +13,12 @@ public:
     /// Notes a false condition in the file, never on the console, and goes on.
     static void Assert(bool condition, std::string_view msg, bool bPrintStack = false);
 
-    // The hot-update module flips these while worker threads log.
-    static std::atomic<bool> DEBUG_LOG;  ///< Whether to write to the console.
-    static std::atomic<bool> FILE_LOG;   ///< Whether to write to the file.
+    // Whether to write to the console, and to the file. Both start on. They are properties and not plain fields,
+    // since the hot-update module flips them while worker threads log.
+    static bool DEBUG_LOG();
+    static void SetDEBUG_LOG(bool value);
+    static bool FILE_LOG();
+    static void SetFILE_LOG(bool value);
 
     static const std::string color_white;
     static const std::string color_yellow;
