@@ -1,5 +1,3 @@
-#include "platform/storage/preferences.h"
-
 #include <csignal>
 #include <random>
 #include <thread>
@@ -13,6 +11,7 @@
 #include "platform/core/process_state.h"
 #include "platform/frame/frame_loop.h"
 #include "platform/storage/preference_file.h"
+#include "platform/storage/preferences.h"
 #include "support/full_disk.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
