@@ -7,6 +7,8 @@
 
 #include <cxxabi.h>
 
+#include "platform/text/strings.h"
+
 TypeId TypeId::OfModuleClass(std::string_view fullName) {
     static std::mutex mutex;
     static std::set<std::string> names;
@@ -27,11 +29,7 @@ std::string TypeId::FullName() const {
 
     const std::unique_ptr<char, void (*)(void*)> readable(
         abi::__cxa_demangle(m_native->name(), nullptr, nullptr, nullptr), std::free);
-    std::string name = readable ? readable.get() : m_native->name();
-    for (std::size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at)) {
-        name.replace(at, 2, ".");
-    }
-    return name;
+    return ReplaceAll(readable ? readable.get() : m_native->name(), "::", ".");
 }
 
 std::string TypeId::Name() const {
