@@ -61,8 +61,8 @@ public:
     class MonsterEffect {
     public:
         static inline int s_monsterEffectChangeFrequency = 15;  ///< Levels between two changes.
-        static inline std::array<int, 2> s_monsterEffectLevelArray = {51,
-                                                                      201};  ///< From these on one is active, then two.
+        /// The levels from which one effect is active, and then two.
+        static inline std::array<int, 2> s_monsterEffectLevelArray = {51, 201};
         static inline std::array<int, 6> s_monsterValidEffectArray = {20023, 20024, 20025, 20026, 20027, 20028};
     };
 

@@ -34,8 +34,8 @@ public:
     std::string skill_icon = Column(skill_icon);
     int skill_type = Column(skill_type);
     int skill_level = Column(skill_level);  ///< The highest level.
-    std::string skill_paramfor_level =
-        Column(skill_paramfor_level);  ///< Levels are separated by ";", the values of one level by ",".
+    /// Levels are separated by ";", the values of one level by ",".
+    std::string skill_paramfor_level = Column(skill_paramfor_level);
 };
 
 /// A buff that a cycle-challenge map carries.
