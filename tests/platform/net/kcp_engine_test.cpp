@@ -1,8 +1,8 @@
-#include "platform/net/kcp_engine.h"
-
 #include <random>
 
 #include <gmock/gmock.h>
+
+#include "platform/net/kcp_engine.h"
 
 namespace {
 
