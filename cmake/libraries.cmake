@@ -10,5 +10,5 @@ pkg_check_modules(pugixml REQUIRED IMPORTED_TARGET pugixml)
 
 # What only src/platform/backends/ may include.
 pkg_check_modules(backend_libraries REQUIRED IMPORTED_TARGET
-    sdl2 SDL2_image SDL2_ttf SDL2_mixer glesv2 libcurl libcrypto sqlite3 libzip lua5.4-c++)
+    sdl2 SDL2_image SDL2_ttf SDL2_mixer glesv2 libcurl libcrypto sqlite3 libzip vorbisfile lua5.4-c++)
 find_library(TINYGLTF tinygltf REQUIRED)

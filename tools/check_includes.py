@@ -16,7 +16,7 @@ LAYERS = [
 ]
 RANK = {folder: rank for rank, layer in enumerate(LAYERS) for folder in layer}
 BACKENDS = "platform/backends/"
-BACKEND_LIBRARY = re.compile(r"SDL|GLES|EGL/|GL/|curl/|boost/|sqlite3|zip\.h|openssl/|lua|lauxlib|tiny_gltf")
+BACKEND_LIBRARY = re.compile(r"SDL|GLES|EGL/|GL/|curl/|boost/|sqlite3|zip\.h|openssl/|lua|lauxlib|tiny_gltf|vorbis")
 INCLUDE = re.compile(r'\s*#\s*include\s*([<"])([^>"]+)')
 
 

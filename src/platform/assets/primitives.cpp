@@ -1,0 +1,102 @@
+#include "platform/assets/primitives.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float RADIUS = 0.5f;
+constexpr float RING_INNER_RADIUS = 0.47f;
+constexpr int ROUND_SEGMENTS = 24;
+constexpr int FLAT_SEGMENTS = 64;  ///< Discs and rings are drawn much larger than solids.
+constexpr int SPHERE_BANDS = 12;
+
+/// Corners clockwise.
+void AddQuad(Geometry& geometry, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    geometry.indices.insert(geometry.indices.end(), {a, b, c, a, c, d});
+}
+
+/// A square of side 1 at `distance` from the origin.
+void AddFace(Geometry& geometry, Vector3 normal, Vector3 up, float distance) {
+    const Vector3 right = Cross(normal, up);
+    const std::uint32_t first = geometry.vertices.size();
+    for (const Vector2 uv : {Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+        geometry.vertices.push_back({normal * distance + right * (uv.x - 0.5f) + up * (0.5f - uv.y), normal, uv});
+    }
+    AddQuad(geometry, first, first + 1, first + 2, first + 3);
+}
+
+/// A point of an outline: x is the distance from the y axis.
+struct OutlinePoint {
+    Vector2 position;
+    Vector2 normal;
+};
+
+/// Sweeps an outline round the y axis. It runs from the top, outwards and down.
+void AddSwept(Geometry& geometry, const std::vector<OutlinePoint>& outline, int segments = ROUND_SEGMENTS) {
+    for (std::size_t row = 0; row < outline.size(); ++row) {
+        for (int column = 0; column <= segments; ++column) {
+            const Vector2 uv{static_cast<float>(column) / segments, static_cast<float>(row) / (outline.size() - 1)};
+            const Vector3 outwards{std::cos(2 * PI * uv.x), 0, std::sin(2 * PI * uv.x)};
+            const auto place = [&](Vector2 point) { return outwards * point.x + Vector3::UP * point.y; };
+
+            const std::uint32_t index = geometry.vertices.size();
+            const std::uint32_t above = index - (segments + 1);
+            geometry.vertices.push_back({place(outline[row].position), place(outline[row].normal), uv});
+            if (row > 0 && column > 0) AddQuad(geometry, above - 1, above, index, index - 1);
+        }
+    }
+}
+
+/// Sweeps a straight line.
+void AddBand(Geometry& geometry, Vector2 from, Vector2 to, int segments = ROUND_SEGMENTS) {
+    const Vector2 normal = Vector2{from.y - to.y, to.x - from.x}.Normalized();
+    AddSwept(geometry, {{from, normal}, {to, normal}}, segments);
+}
+
+void AddCube(Geometry& geometry) {
+    for (const Vector3 side : {Vector3::BACK, Vector3::RIGHT, Vector3::FORWARD, Vector3::LEFT}) {
+        AddFace(geometry, side, Vector3::UP, RADIUS);
+    }
+    AddFace(geometry, Vector3::UP, Vector3::FORWARD, RADIUS);
+    AddFace(geometry, Vector3::DOWN, Vector3::BACK, RADIUS);
+}
+
+void AddSphere(Geometry& geometry) {
+    std::vector<OutlinePoint> outline;
+    for (int band = 0; band <= SPHERE_BANDS; ++band) {
+        const float angle = PI * band / SPHERE_BANDS;
+        const Vector2 normal{std::sin(angle), std::cos(angle)};
+        outline.push_back({normal * RADIUS, normal});
+    }
+    AddSwept(geometry, outline);
+}
+
+/// A cylinder, or with a top radius of 0 a cone.
+void AddColumn(Geometry& geometry, float topRadius) {
+    if (topRadius > 0) AddBand(geometry, {0, RADIUS}, {topRadius, RADIUS});
+    AddBand(geometry, {topRadius, RADIUS}, {RADIUS, -RADIUS});
+    AddBand(geometry, {RADIUS, -RADIUS}, {0, -RADIUS});
+}
+
+constexpr std::pair<std::string_view, void (*)(Geometry&)> SHAPES[] = {
+    {"cube", &AddCube},
+    {"sphere", &AddSphere},
+    {"cylinder", [](Geometry& geometry) { AddColumn(geometry, RADIUS); }},
+    {"cone", [](Geometry& geometry) { AddColumn(geometry, 0); }},
+    {"plane", [](Geometry& geometry) { AddFace(geometry, Vector3::UP, Vector3::FORWARD, 0); }},
+    {"quad", [](Geometry& geometry) { AddFace(geometry, Vector3::BACK, Vector3::UP, 0); }},
+    {"disc", [](Geometry& geometry) { AddBand(geometry, {0, 0}, {RADIUS, 0}, FLAT_SEGMENTS); }},
+    {"ring", [](Geometry& geometry) { AddBand(geometry, {RING_INNER_RADIUS, 0}, {RADIUS, 0}, FLAT_SEGMENTS); }},
+};
+
+}  // namespace
+
+std::optional<Geometry> MakePrimitive(std::string_view name) {
+    for (const auto& [shapeName, add] : SHAPES) {
+        if (shapeName != name) continue;
+        Geometry geometry;
+        add(geometry);
+        return geometry;
+    }
+    return std::nullopt;
+}
