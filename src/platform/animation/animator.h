@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/animation_controller.h"
+#include "platform/scene/scene_component.h"
+
+/// Where one layer of an animator stands.
+struct AnimatorStatus {
+    std::string state;
+    float length = 0;          ///< Of the state's clip, in seconds.
+    float normalizedTime = 0;  ///< How many times the clip has played: 2.25 is a quarter into the third.
+};
+
+/// Runs a controller on its object's tree. A parameter, state or layer that the controller lacks is passed over, so
+/// that a model need only have the animations it cares about.
+class Animator : public SceneComponent {
+public:
+    const Ref<AnimationController>& Controller() const { return m_controller; }
+    /// Starts afresh, with the controller's first states and values.
+    void SetController(Ref<AnimationController> controller);
+
+    /// Multiplies the speed of every state.
+    float Speed() const { return m_speed; }
+    void SetSpeed(float speed) { m_speed = speed; }
+
+    /// Stays set until a transition uses it up.
+    void SetTrigger(std::string_view name, bool set = true) { SetValue(name, ParameterKind::Trigger, set); }
+    void SetBool(std::string_view name, bool value) { SetValue(name, ParameterKind::Bool, value); }
+    void SetFloat(std::string_view name, float value) { SetValue(name, ParameterKind::Float, value); }
+
+    bool IsTriggerSet(std::string_view name) const { return Value(name, ParameterKind::Trigger) != 0; }
+    bool BoolValue(std::string_view name) const { return Value(name, ParameterKind::Bool) != 0; }
+    float FloatValue(std::string_view name) const { return Value(name, ParameterKind::Float); }
+
+    /// Jumps into a state. False when the layer has none of that name.
+    bool Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+
+    int LayerCount() const;
+    /// Both are empty for a layer that there is not.
+    AnimatorStatus Status(int layer = 0) const;
+    std::vector<Ref<AnimationClip>> CurrentClips(int layer = 0) const;
+
+    void DescribeFields(FieldVisitor& fields) override;
+
+private:
+    struct Playhead {
+        int state = 0;
+        float normalizedTime = 0;
+    };
+
+    const ControllerState* CurrentState(int layer) const;
+    float Value(std::string_view name, ParameterKind kind) const;
+    void SetValue(std::string_view name, ParameterKind kind, float value);
+
+    Ref<AnimationController> m_controller;
+    std::vector<ControllerParameter> m_parameters;
+    std::vector<Playhead> m_playheads;  ///< One for each layer.
+    float m_speed = 1;
+};

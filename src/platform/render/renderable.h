@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/assets/material.h"
+#include "platform/scene/scene_component.h"
+
+/// The base of the components that are drawn in the world while they run.
+class Renderable : public SceneComponent {
+public:
+    /// What it is drawn with, which others may use too. May be null.
+    const Ref<Material>& SharedMaterial() const { return m_material; }
+    void SetSharedMaterial(Ref<Material> material);
+
+    /// A material that is safe to change: the first call replaces the shared one with a copy. Null without any.
+    Ref<Material> OwnMaterial();
+    void SetOwnMaterial(Ref<Material> material);
+
+    /// Values that hold over the material's, for this component alone.
+    MaterialProperties& Overrides() { return m_overrides; }
+    const MaterialProperties& Overrides() const { return m_overrides; }
+
+    bool CastsShadow() const { return m_castsShadow; }
+    void SetCastsShadow(bool casts) { m_castsShadow = casts; }
+
+    /// Within one queue, higher orders are drawn later.
+    int Order() const { return m_order; }
+    void SetOrder(int order) { m_order = order; }
+
+    void DescribeFields(FieldVisitor& fields) override;
+
+private:
+    Ref<Material> m_material;
+    MaterialProperties m_overrides;
+    bool m_ownsMaterial = false;
+    bool m_castsShadow = true;
+    int m_order = 0;
+};
