@@ -16,7 +16,8 @@ void Animator::SetController(Ref<AnimationController> controller) {
 }
 
 bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
-    const std::optional<int> index = CurrentState(layer) ? m_controller->Layers()[layer].FindState(state) : std::nullopt;
+    const std::optional<int> index =
+        CurrentState(layer) ? m_controller->Layers()[layer].FindState(state) : std::nullopt;
     if (index) m_playheads[layer] = {*index, normalizedTime};
     return index.has_value();
 }

@@ -85,8 +85,14 @@ constexpr std::pair<std::string_view, void (*)(Geometry&)> SHAPES[] = {
     {"cone", [](Geometry& geometry) { AddColumn(geometry, 0); }},
     {"plane", [](Geometry& geometry) { AddFace(geometry, Vector3::UP, Vector3::FORWARD, 0); }},
     {"quad", [](Geometry& geometry) { AddFace(geometry, Vector3::BACK, Vector3::UP, 0); }},
-    {"disc", [](Geometry& geometry) { AddBand(geometry, {0, 0}, {RADIUS, 0}, FLAT_SEGMENTS); }},
-    {"ring", [](Geometry& geometry) { AddBand(geometry, {RING_INNER_RADIUS, 0}, {RADIUS, 0}, FLAT_SEGMENTS); }},
+    {"disc",
+     [](Geometry& geometry) {
+         AddBand(geometry, {0, 0}, {RADIUS, 0}, FLAT_SEGMENTS);
+     }},
+    {"ring",
+     [](Geometry& geometry) {
+         AddBand(geometry, {RING_INNER_RADIUS, 0}, {RADIUS, 0}, FLAT_SEGMENTS);
+     }},
 };
 
 }  // namespace

@@ -68,7 +68,8 @@ Ref<Sprite> MakeSprite(const std::string& name) {
     for (const auto& [spriteName, shape] : SPRITES) {
         if (spriteName != name) continue;
         const auto side = static_cast<float>(shape.side);
-        const SpriteCut cut{.rect = {0, 0, side, side}, .border = Vector4{1, 1, 1, 1} * shape.border, .pixelsPerUnit = side};
+        const SpriteCut cut{
+            .rect = {0, 0, side, side}, .border = Vector4{1, 1, 1, 1} * shape.border, .pixelsPerUnit = side};
         return Make<Sprite>(name, Make<Texture>(name, Paint(shape)), cut);
     }
     return nullptr;

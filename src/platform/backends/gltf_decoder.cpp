@@ -98,7 +98,8 @@ void Append(Geometry& geometry, const Model& model, const tinygltf::Primitive& p
 
     const std::size_t first = geometry.vertices.size();
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        geometry.vertices.push_back({Mirrored(positions[i]), Mirrored(normals[i]), i < uvs.size() ? uvs[i] : Vector2{}});
+        geometry.vertices.push_back(
+            {Mirrored(positions[i]), Mirrored(normals[i]), i < uvs.size() ? uvs[i] : Vector2{}});
     }
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         for (const std::uint32_t corner : {indices[i], indices[i + 2], indices[i + 1]}) {
