@@ -1,0 +1,45 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "pack/packer.h"
+#include "support/game_folders.h"
+
+/// A content folder for one test, which is packed into the game's package folder and a CDN tree. Loads run in
+/// lockstep with the frames: what begins in the background is done after the next frame.
+///
+///     TestContent content;
+///     content.Write("@prefab/Box.prefab", R"({"MeshDisplay": "cube"})");  // Into the bundle "prefab.ab".
+///     content.Write("builtin/@text/hello.txt", "hello");                  // Into the built-in store.
+///     content.Pack();
+struct TestContent {
+    using Files = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+    TestContent();
+    /// Writes the files and packs them.
+    explicit TestContent(Files files);
+
+    void Write(std::string_view path, std::string_view text) const { source.Write(path, text); }
+    PackResult Pack() const { return ::Pack(options); }
+
+    /// Of a bundle in the package: "prefab.ab", "scene.main.ab", "AssetBundles.xml".
+    std::string BundlePath(std::string_view name) const { return options.package / options.platformFolder / name; }
+
+    GameFolders folders;
+    TempFolder source;
+    TempFolder cdn;
+    PackOptions options;
+};
+
+/// A bundle's bytes, with nothing checked: for content that the packer would refuse.
+std::string UncheckedBundle(TestContent::Files files);
+
+/// The file of a picture 8 pixels wide and 4 high: red above, half-transparent blue below.
+std::string TestPng();
+/// The file of a mono sound at 8000 samples a second, whose samples count up from 0.
+std::string TestWav(int sampleCount = 800);
+/// Only as much of a font file as loading looks at; nothing can be drawn with it.
+std::string TestFont();
