@@ -37,7 +37,7 @@ TestContent::TestContent(Files files) : TestContent() {
 std::string UncheckedBundle(TestContent::Files files) {
     ZipWriter archive;
     for (const auto& [path, text] : files) {
-        archive.Add(std::string(path), ToBytes(text));
+        archive.Add(path, ToBytes(text));
     }
     return std::string(AsText(archive.Finish()));
 }

@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "pack/packer.h"
 #include "support/game_folders.h"
@@ -16,7 +15,15 @@
 ///     content.Write("builtin/@text/hello.txt", "hello");                  // Into the built-in store.
 ///     content.Pack();
 struct TestContent {
-    using Files = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+    struct File {
+        /// A template, so that a list of two files cannot be taken for one file whose texts are pairs of pointers.
+        template <class Path>
+        File(const Path& filePath, std::string_view fileText) : path(filePath), text(fileText) {}
+
+        std::string path;
+        std::string text;
+    };
+    using Files = std::initializer_list<File>;
 
     TestContent();
     /// Writes the files and packs them.
