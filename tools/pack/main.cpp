@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false);
     app.add_option("--package", options.package, "Where the game's read-only data goes");
     app.add_option("--platform-folder", options.platformFolder, "Android, IOS, Mac or Windows; none for Linux");
-    app.add_flag_callback("--thin", [&] { options.bundlesInPackage = false; }, "Leave the bundles out of the package, to be downloaded");
+    app.add_flag_callback(
+        "--thin", [&] { options.bundlesInPackage = false; }, "Leave the bundles out of the package, to be downloaded");
     app.add_option("--cdn", options.cdn, "Where the CDN tree goes");
     app.add_option("--res-version", options.version, "The resource version; by default derived from the content");
     CLI11_PARSE(app, argc, argv);

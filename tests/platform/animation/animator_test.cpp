@@ -1,7 +1,6 @@
-#include "platform/animation/animator.h"
-
 #include <gmock/gmock.h>
 
+#include "platform/animation/animator.h"
 #include "platform/assets/stores/folder_store.h"
 #include "platform/scene/scene_object.h"
 #include "support/test_content.h"

@@ -1,8 +1,7 @@
-#include "platform/assets/media.h"
-
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "platform/assets/media.h"
 #include "platform/assets/primitives.h"
 #include "platform/core/crypto.h"
 #include "platform/storage/files.h"

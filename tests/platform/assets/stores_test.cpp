@@ -211,8 +211,8 @@ struct LoadingThreads : testing::Test {
     std::latch release{1};
     std::vector<std::string> reads;
     const Ref<AssetStore> store = Make<FolderStore>(
-        "test", std::vector{File("gate.txt", ""), File("low.txt", ""), File("high.txt", ""), File("wall.png", TestPng()),
-                            File("brick.mat", R"({"texture": "wall.png"})")});
+        "test", std::vector{File("gate.txt", ""), File("low.txt", ""), File("high.txt", ""),
+                            File("wall.png", TestPng()), File("brick.mat", R"({"texture": "wall.png"})")});
 };
 
 TEST_F(LoadingThreads, FramesGoOnWhileFilesAndTheirReferencesAreReadByPriority) {

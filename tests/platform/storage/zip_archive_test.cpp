@@ -1,7 +1,6 @@
-#include "platform/storage/zip_archive.h"
-
 #include <gmock/gmock.h>
 
+#include "platform/storage/zip_archive.h"
 #include "support/temp_folder.h"
 
 namespace {
