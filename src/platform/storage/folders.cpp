@@ -14,6 +14,7 @@ namespace {
 struct Choices {
     fs::path persistent;
     fs::path package;
+    fs::path packageFile;
     fs::path temporary;
 };
 
@@ -40,6 +41,10 @@ fs::path Chosen(fs::path Choices::*which) {
     return choices.*which;
 }
 
+fs::path Executable() {
+    return fs::read_symlink("/proc/self/exe");
+}
+
 fs::path FromEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -55,7 +60,12 @@ fs::path Folders::Persistent() {
 
 fs::path Folders::Package() {
     const fs::path folder = Chosen(&Choices::package);
-    return folder.empty() ? fs::read_symlink("/proc/self/exe").replace_filename("package") : folder;
+    return folder.empty() ? Executable().replace_filename("package") : folder;
+}
+
+fs::path Folders::PackageFile() {
+    const fs::path file = Chosen(&Choices::packageFile);
+    return file.empty() ? Executable() : file;
 }
 
 fs::path Folders::Temporary() {
@@ -70,6 +80,10 @@ void Folders::SetPersistent(const fs::path& folder) {
 
 void Folders::SetPackage(const fs::path& folder) {
     Choose(&Choices::package, folder);
+}
+
+void Folders::SetPackageFile(const fs::path& file) {
+    Choose(&Choices::packageFile, file);
 }
 
 void Folders::SetTemporary(const fs::path& folder) {
