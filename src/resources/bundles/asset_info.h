@@ -75,7 +75,7 @@ public:
     /// Opens this bundle alone.
     bool Load();
     /// Both start the open in `taskList`, or join the one under way. One that they start keeps the record in use until
-    /// it ends or is given up.
+    /// it ends or is given up, so a list that is no record's wait must run to its end.
     bool LoadAsync(TaskList* taskList, int priority);
     bool LoadWWW(TaskList* taskList);
     const Ref<BundleCreateAsyncTask>& AsyncTask() const { return m_AsyncTask; }
@@ -154,8 +154,8 @@ private:
     std::vector<Delegate<void(bool)>> m_EndEvt;
     int m_UsingCnt = 0;
     std::unordered_set<std::string> mChildFileNameHashs;
-    std::vector<const std::string*> mChildFileNames;  ///< The same names, in the order of the index.
-    StructKeyMap<AsyncLoadKey, Weak<RequestItem>> m_AsyncLoadDict;
+    std::vector<const std::string*> mChildFileNames;                 ///< The same names, in the order of the index.
+    StructKeyMap<AsyncLoadKey, Weak<AssetRequest>> m_AsyncLoadDict;  ///< Not the items, which get reused.
     std::unordered_map<std::string, Ref<PlatformObject>> m_OrgResMap;
     std::vector<DependFileInfo> mDependFileNames;
     Ref<Bundle> mBundle;
@@ -163,3 +163,19 @@ private:
     AssetCompressType mCompressType = AssetCompressType::astNone;
     Ref<AssetCache> mCache;
 };
+
+namespace detail {
+
+/// Keeps a record's `IsLocalUsing` set for the length of a scope.
+class Visit {
+public:
+    explicit Visit(AssetInfo& asset) : m_asset(asset) { asset.SetIsLocalUsing(true); }
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+    ~Visit() { m_asset.SetIsLocalUsing(false); }
+
+private:
+    AssetInfo& m_asset;
+};
+
+}  // namespace detail

@@ -133,8 +133,8 @@ public:
     /// Opens the bundle after its dependencies, unless `resFileName` has been taken out of it already. Those that
     /// opened before a failure stay open. `addCount` grows by one for each bundle.
     bool LoadAssetInfo(AssetInfo* asset, int& addCount, const std::string& resFileName);
-    /// The same in the background, in `taskList` or else in the record's own. Unless the result is false `onEnd` runs
-    /// once: inside the call when there is nothing to open.
+    /// The same in the background, in another record's wait or, without `taskList`, in this one's. `onEnd` runs when
+    /// its own wait ends, or inside the call when there is nothing to open; never when the result is false.
     bool LoadAsyncAssetInfo(AssetInfo* asset, TaskList* taskList, int& addCount, int priority,
                             const std::string& resFileName, Completion onEnd);
     /// As `LoadAsyncAssetInfo`, through file requests.

@@ -20,7 +20,7 @@ public:
     void Process() override;
 
 private:
-    float Step();
+    void Step();
 
     std::string mSceneName;
     bool mIsAdd;
