@@ -10,6 +10,7 @@
 #include "config/rows/text_rows.h"
 #include "config/tables/combine_config_finder.h"
 #include "platform/frame/routine.h"
+#include "resources/resource_mgr.h"
 #include "support/config_tables.h"
 #include "support/frames.h"
 #include "support/game_folders.h"
@@ -48,7 +49,7 @@ protected:
     }
 
     void Publish(const std::string& table, std::string_view json) {
-        folders.package.Write("resources/@staticjson/" + table + ".json", json);
+        folders.package.Write("builtin/@staticjson/" + table + ".json", json);
     }
 
     Routine StartLoading() {
@@ -117,6 +118,8 @@ TEST_F(TableLoading, ABadTableStopsTheLoadAndIsNamed) {
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(message);
         Publish("Health", json);
+        ResourceMgr::Instance().AutoUpdateClear();  // Unloads the last case's file.
+        RunFrames();
         log.Clear();
         progress.clear();
         const Routine loading = StartLoading();

@@ -32,7 +32,7 @@ Ref<TableHeaderItem> HeaderOf(const std::string& table) {
 
 std::string ReadTableText(const std::string& table) {
     const std::string resource = "resources/@staticjson/" + table + ".json";
-    std::optional<std::string> text = OrvixResourceMgr::LoadString(resource);
+    std::optional<std::string> text = OrvixResourceMgr::Instance().LoadString(resource);
     if (!text) throw TableError(table, resource + " is missing");
     return std::move(*text);
 }
