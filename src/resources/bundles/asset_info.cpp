@@ -223,7 +223,7 @@ void AssetInfo::RemoveDepend(AssetInfo* asset) {
 }
 
 AssetLoader* AssetInfo::Loader() {
-    return As<AssetLoader>(ResourceMgr::Instance().GetAssetLoader().get());
+    return &ResourceMgr::Instance().GetAssetLoader();
 }
 
 bool AssetInfo::JoinOpen(TaskList& taskList) {

@@ -3,9 +3,9 @@
 #include "framework/logging/log_mgr.h"
 #include "platform/frame/application.h"
 #include "platform/scene/scene_object.h"
+#include "resources/built_in/resources_loader.h"
 #include "resources/caches/asset_cache_manager.h"
 #include "resources/resource_mgr.h"
-#include "resources/resources_loader.h"
 
 Ref<ResourceAssetCache> ResourceAssetCache::Create(const Ref<PlatformObject>& target, const std::string& fileName,
                                                    TypeId targetType) {
@@ -25,7 +25,7 @@ void ResourceAssetCache::OnUnLoad() {
 }
 
 void ResourceAssetCache::OnUnUsed() {
-    if (const auto loader = As<ResourcesLoader>(ResourceMgr::Instance().ResLoader())) loader->OnCacheDestroy(this);
+    ResourceMgr::Instance().ResLoader().OnCacheDestroy(this);
     mTarget = nullptr;
     mTargetType = {};
     mFileName.clear();
