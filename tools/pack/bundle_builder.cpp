@@ -6,12 +6,13 @@
 
 #include <fmt/format.h>
 
-#include "framework/file_path_mgr.h"
 #include "pack/checked_content.h"
 #include "platform/assets/shader.h"
 #include "platform/storage/stream.h"
 #include "platform/storage/zip_archive.h"
 #include "platform/text/strings.h"
+#include "resources/bundles/asset_compress_type.h"
+#include "resources/bundles/depend_binary_file.h"
 
 namespace fs = std::filesystem;
 
@@ -71,29 +72,27 @@ void AddToPlan(Plans& plans, const FileSource& source, const CheckedContent& con
     }
 }
 
-Bytes WriteIndex(const Plans& plans) {
-    constexpr int PLAIN_LAYOUT = 0, ZIPPED_BUNDLE = 1;
-    FilePathMgr& fields = FilePathMgr::Instance();
-    BufferStream stream;
-    const auto writeCount = [&](std::size_t count) { fields.WriteString(&stream, std::to_string(count)); };
+int CountOf(const auto& container) {
+    return static_cast<int>(container.size());
+}
 
-    fields.WriteString(&stream, "_D01");
-    writeCount(plans.size());
-    fields.WriteInt(&stream, PLAIN_LAYOUT);
+Bytes WriteIndex(const Plans& plans) {
+    BufferStream stream;
+    FileHeader{std::string(DependBinaryFile::CurrVersion), CountOf(plans), DependBinaryFile::FLAG_UNCOMPRESS}
+        .SaveToStream(stream);
     for (const auto& [name, plan] : plans) {
-        writeCount(plan.assets.size());
-        writeCount(plan.neededFiles.size());
-        fields.WriteBool(&stream, IsScene(plan.origin));
-        fields.WriteBool(&stream, plan.assets.size() == 1);
-        fields.WriteInt(&stream, ZIPPED_BUNDLE);
-        fields.WriteString(&stream, name);
+        const ABFileHeader header = {.subFileCount = CountOf(plan.assets),
+                                     .dependFileCount = CountOf(plan.neededFiles),
+                                     .isScene = IsScene(plan.origin),
+                                     .isMainAsset = plan.assets.size() == 1,
+                                     .compressType = static_cast<int>(AssetCompressType::astPraxZip),
+                                     .abFileName = name};
+        header.SaveToStream(stream);
         for (const Ref<AssetFile>& asset : plan.assets) {
-            fields.WriteString(&stream, ResourceNameOf(asset->Path()));
-            fields.WriteString(&stream, ShaderNameOf(*asset));
+            SubFileInfo{ResourceNameOf(asset->Path()), ShaderNameOf(*asset)}.SaveToStream(stream);
         }
         for (const auto& [dependency, files] : plan.neededFiles) {
-            fields.WriteString(&stream, dependency);
-            writeCount(files.size());
+            DependInfo{dependency, CountOf(files)}.SaveToStream(stream);
         }
     }
     return stream.Content();
