@@ -19,7 +19,7 @@
 
 #include "platform/core/log_sink.h"
 #include "platform/net/socket.h"
-#include "platform/net/thread_pool.h"
+#include "platform/net/blocking_work.h"
 #include "platform/net/web_socket.h"
 
 namespace {
@@ -64,7 +64,7 @@ public:
         if (!Advance(WebSocketState::New, WebSocketState::Connecting)) {
             throw std::logic_error("A WebSocket opens only once");
         }
-        ThreadPool::Run([self = Share(this)] { self->RunLoop(); });
+        BlockingWork::Run([self = Share(this)] { self->RunLoop(); });
     }
 
     void StartReceiving(MessageHandler handler) override {
@@ -109,7 +109,7 @@ private:
 
     void RunLoop() {
         try {
-            const std::stop_callback endAtStop(ThreadPool::StopToken(), [this] { m_loop.stop(); });
+            const std::stop_callback endAtStop(BlockingWork::StopToken(), [this] { m_loop.stop(); });
             const auto stayRunning = asio::make_work_guard(m_loop);
             EndAfter(OPEN_TIMEOUT);
             m_stream.next_layer().is_open() ? m_stream.async_accept(Then(&BeastWebSocket::Opened)) : Connect();
@@ -152,7 +152,7 @@ private:
     /// The handler may block, so it gets another thread while this one goes on sending.
     void Deliver() {
         const ByteView message(static_cast<const std::uint8_t*>(m_incoming.data().data()), m_incoming.size());
-        ThreadPool::Run([this, message, isBinary = m_stream.got_binary()] { m_onMessage(message, isBinary); },
+        BlockingWork::Run([this, message, isBinary = m_stream.got_binary()] { m_onMessage(message, isBinary); },
                         [this, self = Share(this)] { asio::post(m_loop, [this] { ReadNext(); }); });
     }
 

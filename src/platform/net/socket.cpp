@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "platform/net/native_address.h"
-#include "platform/net/thread_pool.h"
+#include "platform/net/blocking_work.h"
 
 using detail::NativeAddress;
 
@@ -114,7 +114,7 @@ int Socket::DuplicateDescriptor() const {
 }
 
 bool Socket::Wait(short events, int milliseconds) {
-    const std::stop_callback closeAtStop(ThreadPool::StopToken(), [this] { Close(); });
+    const std::stop_callback closeAtStop(BlockingWork::StopToken(), [this] { Close(); });
     const auto handle = Handle();
     pollfd watched[] = {{handle->socket, events, 0}, {handle->closing, POLLIN, 0}};
     Checked(Blocking([&] { return poll(watched, std::size(watched), milliseconds); }, [] {}));

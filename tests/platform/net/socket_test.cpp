@@ -5,7 +5,7 @@
 
 #include "platform/core/process_state.h"
 #include "platform/net/socket.h"
-#include "platform/net/thread_pool.h"
+#include "platform/net/blocking_work.h"
 #include "platform/net/web_socket.h"
 #include "support/eventually.h"
 #include "support/log_capture.h"
@@ -29,7 +29,7 @@ TEST(ThreadPoolThreads, RoutinesNeverWaitForEachOtherAndCompleteAfterAnError) {
             allRunning.arrive_and_wait();
             throw std::runtime_error("oops");
         };
-        ThreadPool::Run(routine, [&] { ++completed; });
+        BlockingWork::Run(routine, [&] { ++completed; });
     }
     ResetProcessState();
     EXPECT_EQ(completed, ROUTINES);
@@ -39,10 +39,10 @@ TEST(ThreadPoolThreads, RoutinesNeverWaitForEachOtherAndCompleteAfterAnError) {
 TEST_F(SocketThreads, CloseAndResetEndBlockedCalls) {
     LogCapture log;
     const auto datagrams = Make<UdpSocket>(AddressFamily::IPv4);
-    ThreadPool::Run([&] { datagrams->WaitReadable(Socket::NO_TIMEOUT); });
-    ThreadPool::Run([&] { listener->Accept(); });
+    BlockingWork::Run([&] { datagrams->WaitReadable(Socket::NO_TIMEOUT); });
+    BlockingWork::Run([&] { listener->Accept(); });
     datagrams->Close();
-    EXPECT_TRUE(Eventually([] { return ThreadPool::Unfinished() == 1; }));
+    EXPECT_TRUE(Eventually([] { return BlockingWork::Unfinished() == 1; }));
     ResetProcessState();
     EXPECT_EQ(log.Count("Operation canceled"), 2);
 }

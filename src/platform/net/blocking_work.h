@@ -6,7 +6,7 @@
 
 /// Threads for work that blocks. A routine never waits for another one: the pool grows when no thread is idle. Any
 /// thread may call it. A reset of the process state asks the routines to stop and joins the threads.
-namespace ThreadPool {
+namespace BlockingWork {
 
 /// Runs `routine` and then `completion` on a pool thread. An exception of either is logged.
 void Run(std::function<void()> routine, std::function<void()> completion = nullptr);
@@ -17,4 +17,4 @@ std::stop_token StopToken();
 /// The routines that are waiting or running.
 std::size_t Unfinished();
 
-}  // namespace ThreadPool
+}  // namespace BlockingWork

@@ -1,4 +1,4 @@
-#include "platform/net/thread_pool.h"
+#include "platform/net/blocking_work.h"
 
 #include <condition_variable>
 #include <deque>
@@ -95,14 +95,14 @@ const ResetHook stopPool(ResetStage::Threads, [] { ThePool().Stop(); });
 
 }  // namespace
 
-void ThreadPool::Run(std::function<void()> routine, std::function<void()> completion) {
+void BlockingWork::Run(std::function<void()> routine, std::function<void()> completion) {
     ThePool().Add({std::move(routine), std::move(completion)});
 }
 
-std::stop_token ThreadPool::StopToken() {
+std::stop_token BlockingWork::StopToken() {
     return currentStopToken;
 }
 
-std::size_t ThreadPool::Unfinished() {
+std::size_t BlockingWork::Unfinished() {
     return ThePool().Unfinished();
 }
