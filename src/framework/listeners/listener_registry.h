@@ -18,9 +18,9 @@ void LogListenerNotRegistered();
 /// The first entry that is the same object as `listener`, through whichever base either is seen; else the end.
 template <class CB>
 auto FindListener(const std::vector<Ref<CB>>& listeners, const std::type_identity_t<CB>* listener) {
-    const void* whole = dynamic_cast<const void*>(listener);
+    const Object* whole = ObjectOf(listener);
     return std::find_if(listeners.begin(), listeners.end(),
-                        [whole](const Ref<CB>& entry) { return dynamic_cast<const void*>(entry.get()) == whole; });
+                        [whole](const Ref<CB>& entry) { return ObjectOf(entry.get()) == whole; });
 }
 
 /// The listeners of one interface, in the order they registered; a base for whatever announces events. The registry
