@@ -18,8 +18,8 @@
 #include <boost/beast/websocket/stream.hpp>
 
 #include "platform/core/log_sink.h"
-#include "platform/net/socket.h"
 #include "platform/net/blocking_work.h"
+#include "platform/net/socket.h"
 #include "platform/net/web_socket.h"
 
 namespace {
@@ -153,7 +153,7 @@ private:
     void Deliver() {
         const ByteView message(static_cast<const std::uint8_t*>(m_incoming.data().data()), m_incoming.size());
         BlockingWork::Run([this, message, isBinary = m_stream.got_binary()] { m_onMessage(message, isBinary); },
-                        [this, self = Share(this)] { asio::post(m_loop, [this] { ReadNext(); }); });
+                          [this, self = Share(this)] { asio::post(m_loop, [this] { ReadNext(); }); });
     }
 
     void WriteNext() {

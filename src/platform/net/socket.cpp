@@ -11,8 +11,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include "platform/net/native_address.h"
 #include "platform/net/blocking_work.h"
+#include "platform/net/native_address.h"
 
 using detail::NativeAddress;
 

@@ -23,8 +23,8 @@ struct Operation {
     const char* name;
     const Class* owner;
     Role role;
-    /// The instance comes first, named "self", also for a constructor. The parameters of a generic operation that
-    /// depend on its type arguments are described as `Any`.
+    /// The instance comes first, named "self", also for a constructor. A generic operation's other parameters
+    /// and its result are described as `Any`; its replacement is told their real types at each call.
     Signature signature;
     std::uint8_t required;  ///< How many parameters, with the instance, have no default argument.
     Thunk thunk;            ///< Null when it cannot be called: it is generic, or the constructor of an abstract class.

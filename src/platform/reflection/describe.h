@@ -56,14 +56,9 @@ constexpr ValueOperations ComparableValue() {
     return value;
 }
 
-/// It can be passed by value only where its definition is known.
 template <class T, bool Copyable>
 constexpr Type Opaque(const char* name) {
-    if constexpr (requires { sizeof(T); }) {
-        return {Kind::Opaque, name, &typeid(T), Value<T, Copyable>()};
-    } else {
-        return {Kind::Opaque, name, nullptr, {}};
-    }
+    return {Kind::Opaque, name, &typeid(T), Value<T, Copyable>()};
 }
 
 template <class T>
@@ -72,31 +67,32 @@ constexpr EnumType Enum(const char* name, const Type* underlying, std::span<cons
         {Kind::Enum, name, &typeid(T), ComparableValue<std::underlying_type_t<T>, true>()}, underlying, enumerators};
 }
 
-template <class P>
-constexpr PointerType Pointer(const char* name, const Type* target) {
-    using T = std::remove_pointer_t<P>;
-    return {{Kind::Pointer, name, &typeid(P), Value<P, true>()},
-            target,
-            std::is_const_v<T>,
-            [](const void* self) { return Ref<void>(Ref<void>(), Address(At<P>(self))); },
-            [](void* self, const Ref<void>& to) { At<P>(self) = static_cast<P>(to.get()); }};
+/// Every raw pointer is laid out as `void*` is, every `Ref` as `Ref<void>` and every `Weak` as `Weak<void>`, and so are
+/// the containers of them. One set of operations serves them all, which halves the time that the tables take to
+/// compile; this gives such a descriptor the identity of the type that it stands for.
+template <class Descriptor>
+constexpr Descriptor StandingFor(const std::type_info& native, Descriptor layout) {
+    layout.native = &native;
+    return layout;
 }
 
-template <class P, Kind RefOrWeak>
-constexpr PointerType Shared(const char* name, const Type* target) {
-    using T = typename P::element_type;
-    return {{RefOrWeak, name, &typeid(P), Value<P, true>()},
-            target,
-            std::is_const_v<T>,
-            [](const void* self) {
-                if constexpr (RefOrWeak == Kind::Weak) {
-                    const Ref<T> locked = At<P>(self).lock();
-                    return Ref<void>(locked, Address(locked.get()));
-                } else {
-                    return Ref<void>(At<P>(self), Address(At<P>(self).get()));
-                }
-            },
-            [](void* self, const Ref<void>& to) { At<P>(self) = Ref<T>(to, static_cast<T*>(to.get())); }};
+/// `P` is `void*`, `Ref<void>` or `Weak<void>`.
+template <class P>
+constexpr PointerType Pointer(const char* name, const Type* target, bool toConst = false) {
+    PointerType type{{Kind::Pointer, name, nullptr, Value<P, true>()}, target, toConst, nullptr, nullptr};
+    if constexpr (std::is_pointer_v<P>) {
+        type.get = [](const void* self) { return Ref<void>(Ref<void>(), At<P>(self)); };
+        type.set = [](void* self, const Ref<void>& to) { At<P>(self) = to.get(); };
+    } else if constexpr (std::is_same_v<P, Ref<void>>) {
+        type.kind = Kind::Ref;
+        type.get = [](const void* self) { return At<P>(self); };
+        type.set = [](void* self, const Ref<void>& to) { At<P>(self) = to; };
+    } else {
+        type.kind = Kind::Weak;
+        type.get = [](const void* self) { return At<P>(self).lock(); };
+        type.set = [](void* self, const Ref<void>& to) { At<P>(self) = to; };
+    }
+    return type;
 }
 
 template <class O, bool Copyable>
@@ -288,7 +284,8 @@ constexpr Class ClassOf(const char* name, std::span<const BaseClass> bases, std:
                         std::span<const Operation> operations) {
     constexpr bool IS_OBJECT = std::is_base_of_v<Object, T>;
     Class type{{ClassOrStruct, name, &typeid(T), {}}, bases, fields, operations, nullptr, nullptr, IS_OBJECT};
-    if constexpr (ClassOrStruct == Kind::Struct) {
+    // A pair claims that it can be compared whatever its halves are.
+    if constexpr (ClassOrStruct == Kind::Struct && !requires { typename T::first_type; }) {
         type.value = ComparableValue<T, Copyable>();
     } else {
         type.value = Value<T, Copyable>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <type_traits>
 
 #include "platform/reflection/type.h"
@@ -13,8 +14,10 @@ Box CallKeepingResult(Callable& callable, const Signature& signature, Arguments 
 /// The C++ result out of what `Signature::Run` gives.
 template <class Result>
 Result TakeResult([[maybe_unused]] const Box& box) {
-    if constexpr (!std::is_void_v<Result>) {
+    if constexpr (std::is_move_constructible_v<Result>) {
         return static_cast<Result&&>(*static_cast<std::remove_reference_t<Result>*>(box.get()));
+    } else if constexpr (!std::is_void_v<Result>) {
+        throw std::logic_error("A result that cannot be moved cannot come from the module");
     }
 }
 

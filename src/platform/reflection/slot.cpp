@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/process_state.h"
+#include "platform/reflection/class.h"
 #include "platform/reflection/foreign_call.h"
 
 namespace reflection {
@@ -39,6 +40,10 @@ void Slot::Fill(Ref<Callable> replacement) {
     const std::scoped_lock lock(mutex);
     if (filled) lastReplacements[this].swap(replacement);
     __atomic_store_n(&m_filled, filled, __ATOMIC_RELAXED);
+}
+
+Box Slot::Divert(Arguments arguments) const {
+    return Divert(m_operation->signature, arguments);
 }
 
 Box Slot::Divert(const Signature& signature, Arguments arguments) const {

@@ -31,6 +31,8 @@ public:
     void Fill(Ref<Callable> replacement);
 
     /// What the woven operation does when it finds the slot filled. Gives the result as `Signature::Run` does.
+    Box Divert(Arguments arguments) const;
+    /// The same for a generic operation, with the types of this one call. Its instance is passed as a pointer.
     Box Divert(const Signature& signature, Arguments arguments) const;
 
 private:

@@ -64,7 +64,7 @@ struct ValueOperations {
 struct Type {
     Kind kind;
     const char* name;              ///< "OrvixLogic.TowerManager.EMoveTowerResult", "Int32", "List<String>"
-    const std::type_info* native;  ///< Null for a class template and for an opaque type that is only declared.
+    const std::type_info* native;  ///< Null for a class template and for an opaque type never held by value.
     ValueOperations value;
 
     /// The descriptor that `kind` names.

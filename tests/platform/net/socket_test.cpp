@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "platform/core/process_state.h"
-#include "platform/net/socket.h"
 #include "platform/net/blocking_work.h"
+#include "platform/net/socket.h"
 #include "platform/net/web_socket.h"
 #include "support/eventually.h"
 #include "support/log_capture.h"
