@@ -133,6 +133,10 @@ void Event::removeAllFiredEventIn(const Object* obj) {
     In().Purge(obj, "", "");
 }
 
+void Event::WithdrawIn(std::string_view eventname, const Object* subject) {
+    In().Withdraw(eventname, subject);
+}
+
 void Event::monitor_Enter(Object& direction) {
     dynamic_cast<EventDirection&>(direction).Mutex().lock();
 }

@@ -25,7 +25,7 @@ struct BoundMethod {
 class Event {
 public:
     /// False, with a log line, when the listener has no such method. Registering again moves it to the end. An adaptor
-    /// is registered as the module object that it wraps, and must be deregistered as that.
+    /// and the module object that it wraps are one listener.
     static bool registerOut(std::string_view eventname, const Object* obj, std::string_view funcname);
     static bool registerIn(std::string_view eventname, const Object* obj, std::string_view funcname);
 
@@ -68,6 +68,8 @@ public:
     static void removeFiredEventIn(const Object* obj, std::string_view eventname, std::string_view funcname);
     static void removeAllFiredEventOut(const Object* obj);
     static void removeAllFiredEventIn(const Object* obj);
+    /// Drops the queued in events of that name whose first argument is `subject`, whoever they are for.
+    static void WithdrawIn(std::string_view eventname, const Object* subject);
 
     /// Takes and releases the re-entrant lock of `events_out` or `events_in`.
     static void monitor_Enter(Object& direction);

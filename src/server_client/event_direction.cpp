@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/reflection/adaptor.h"
 #include "server_client/dbg.h"
 
 namespace Drovik::detail {
@@ -17,6 +18,12 @@ void MoveMatches(std::list<Entry>& from, std::list<Entry>& to, Predicate matches
         const auto entry = next++;
         if (matches(*entry)) to.splice(to.end(), from, entry);
     }
+}
+
+/// What a listener is registered as. It takes no share in the object, which may be deregistering in its destructor.
+const Object* Identity(const Object* obj) {
+    const reflection::Adaptor* adaptor = reflection::Adaptor::Of(obj);
+    return adaptor && adaptor->GetModuleObject() ? adaptor->GetModuleObject().get() : obj;
 }
 
 void Call(const Pair& listener, const std::vector<Any>& args, std::string_view caller) {
@@ -47,12 +54,13 @@ bool EventDirection::Register(std::string_view eventname, const Object* obj, std
 bool EventDirection::Deregister(std::string_view eventname, const Object* obj, std::string_view funcname) {
     const std::scoped_lock lock(m_mutex);
     Purge(obj, eventname, funcname);
-    return !Unlist(eventname, obj, funcname).empty();
+    return !Unlist(eventname, Identity(obj), funcname).empty();
 }
 
 void EventDirection::Deregister(const Object* obj) {
     std::list<Pair> removed;
     const std::scoped_lock lock(m_mutex);
+    obj = Identity(obj);
     Purge(obj, "", "");
     for (auto& [eventname, listeners] : m_listeners) {
         MoveMatches(listeners, removed, [&](const Pair& listener) { return listener.obj.get() == obj; });
@@ -93,10 +101,20 @@ void EventDirection::Drain(std::string_view caller, const std::atomic<bool>* pau
 }
 
 void EventDirection::Purge(const Object* obj, std::string_view eventname, std::string_view funcname) {
+    obj = Identity(obj);
     const bool all = eventname.empty() && funcname.empty();
-    const auto matches = [&](const EventObj& event) {
+    RemoveQueued([&](const EventObj& event) {
         return all ? event.info.obj.get() == obj : event.info.Is(obj, funcname) && event.eventname == eventname;
-    };
+    });
+}
+
+void EventDirection::Withdraw(std::string_view eventname, const Object* subject) {
+    RemoveQueued([&](const EventObj& event) {
+        return event.eventname == eventname && !event.args.empty() && event.args[0].Get<Object>() == subject;
+    });
+}
+
+void EventDirection::RemoveQueued(const std::function<bool(const EventObj&)>& matches) {
     std::list<EventObj> removed;
     const std::scoped_lock lock(m_mutex);
     MoveMatches(m_firedEvents, removed, matches);
@@ -109,10 +127,7 @@ void EventDirection::ClearListeners() {
 }
 
 void EventDirection::ClearQueues() {
-    std::list<EventObj> removed;
-    const std::scoped_lock lock(m_mutex);
-    removed.splice(removed.end(), m_firedEvents);
-    removed.splice(removed.end(), m_doingEvents);
+    RemoveQueued([](const EventObj&) { return true; });
 }
 
 std::list<Pair> EventDirection::Unlist(std::string_view eventname, const Object* obj, std::string_view funcname) {

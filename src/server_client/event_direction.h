@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <map>
 #include <mutex>
@@ -45,6 +46,7 @@ public:
     /// Runs the handlers without the lock, and stops early while `paused`, if given, is set. `caller` is for the log.
     void Drain(std::string_view caller, const std::atomic<bool>* paused);
     void Purge(const Object* obj, std::string_view eventname, std::string_view funcname);
+    void Withdraw(std::string_view eventname, const Object* subject);
 
     void ClearListeners();
     void ClearQueues();
@@ -56,6 +58,7 @@ private:
     std::list<Pair> Unlist(std::string_view eventname, const Object* obj, std::string_view funcname);
     std::list<Pair>& ListenersOf(std::string_view eventname);
     std::optional<EventObj> TakeNext();
+    void RemoveQueued(const std::function<bool(const EventObj&)>& matches);
 
     std::recursive_mutex m_mutex;
     std::map<std::string, std::list<Pair>, std::less<>> m_listeners;
