@@ -8,12 +8,14 @@ find_program(ORVIX_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(ORVIX_WEAVE_PYTHON "${CMAKE_COMMAND}" -E env "PYTHONPATH=${PROJECT_SOURCE_DIR}/tools"
     "PYTHONPYCACHEPREFIX=${PROJECT_BINARY_DIR}/pycache" "${ORVIX_PYTHON}")
 
-# orvix_add_woven_library(name ROOT folder FOLDERS folders... LINK library [ADAPTORS list] [EXTENDS woven library])
+# orvix_add_woven_library(name ROOT folder FOLDERS folders... LINK library [ADAPTORS list] [EXTENDS woven library]
+#                         [GENERATED folder])
 #
 # A library like those of orvix_add_library, of the headers and sources in FOLDERS below ROOT. Whoever links it
 # includes the woven headers. Its generated files, and the list of its slots, are in woven/<name>/ of the build folder.
+# The headers that configuring has written into GENERATED count as if they lay below ROOT.
 function(orvix_add_woven_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;LINK;ADAPTORS;EXTENDS" "FOLDERS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;LINK;ADAPTORS;EXTENDS;GENERATED" "FOLDERS")
     set(output "${PROJECT_BINARY_DIR}/woven/${name}")
 
     set(patterns)
@@ -23,6 +25,13 @@ function(orvix_add_woven_library name)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${arg_ROOT}" ${patterns})
     # The platform gets bindings from its headers, but no woven copies.
     list(FILTER files EXCLUDE REGEX "^platform/(backends/|reflection/|script/|.*\\.cpp$)")
+    list(TRANSFORM files PREPEND "${arg_ROOT}/" OUTPUT_VARIABLE inputs)
+    if(arg_GENERATED)
+        file(GLOB_RECURSE generated RELATIVE "${arg_GENERATED}" "${arg_GENERATED}/*.h")
+        list(APPEND files ${generated})
+        list(TRANSFORM generated PREPEND "${arg_GENERATED}/")
+        list(APPEND inputs ${generated})
+    endif()
     set(copies ${files})
     list(FILTER copies EXCLUDE REGEX "^platform/")
     list(TRANSFORM copies PREPEND "${output}/src/")
@@ -53,7 +62,6 @@ endfunction()
 macro(_orvix_add_weave_command)
     list(JOIN files "\n" file_list)
     file(CONFIGURE OUTPUT "${output}/files.txt" CONTENT "${file_list}\n")
-    list(TRANSFORM files PREPEND "${arg_ROOT}/" OUTPUT_VARIABLE inputs)
     file(GLOB tool CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/weave/*.py")
 
     # Relative paths keep the generated text, and so ccache's entries, the same wherever the project lies.
@@ -62,6 +70,10 @@ macro(_orvix_add_weave_command)
     if(arg_ADAPTORS)
         list(APPEND options --adaptors "${root}/${arg_ADAPTORS}")
         list(APPEND inputs "${arg_ROOT}/${arg_ADAPTORS}")
+    endif()
+    if(arg_GENERATED)
+        file(RELATIVE_PATH generated "${PROJECT_BINARY_DIR}" "${arg_GENERATED}")
+        list(APPEND options --generated "${generated}")
     endif()
     if(arg_EXTENDS)
         list(APPEND options --extends woven/${arg_EXTENDS})

@@ -20,6 +20,7 @@ ADAPTORS = "adaptors"
 def parse_arguments():
     parser = argparse.ArgumentParser(prog="weave", description="Writes slots, bindings and adaptors.")
     parser.add_argument("--root", required=True, help="the folder that includes are relative to")
+    parser.add_argument("--generated", action="append", default=[], help="a folder that has some of the root's files")
     parser.add_argument("--files", required=True, help="a list of the headers and sources below the root, one a line")
     parser.add_argument("--output", required=True, help="gets src/, bindings/ and slots.txt")
     parser.add_argument("--adaptors", help="the list of adapted types")
@@ -31,7 +32,8 @@ def parse_arguments():
 def weave(options):
     base = load_state(options.extends) if options.extends else {}
     names = read_text(options.files).split()
-    project = Project([options.root, *base.get("folders", ())], names, load_state(options.output).get("files", {}))
+    folders = [options.root, *options.generated, *base.get("folders", ())]
+    project = Project(folders, names, load_state(options.output).get("files", {}))
     woven = [name for name in names if not is_platform(name)]
     headers, left_out = without_unimplemented(project, project.headers(), woven)
     all_headers = base.get("headers", {}) | headers
