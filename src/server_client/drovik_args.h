@@ -46,4 +46,7 @@ public:
     int serverHeartbeatTick = 15;  ///< Seconds.
 };
 
+/// The bytes of a ring for that setting: the nearest size that a ring can have.
+int RingSize(std::uint32_t setting);
+
 }  // namespace Drovik
