@@ -5,6 +5,7 @@
 
 #include "fake_listener.h"
 #include "server_client/event.h"
+#include "server_client/messages/memory_stream.h"
 #include "support/log_capture.h"
 
 using Drovik::Event;
@@ -55,6 +56,18 @@ TEST_F(EventBus, RegisteringAgainMovesTheListenerToTheEnd) {
     EXPECT_TRUE(Event::hasRegisterOut("news"));
     Event::clear();
     EXPECT_FALSE(Event::hasRegisterOut("news"));
+}
+
+TEST_F(EventBus, AdaptorAndItsModuleObjectAreOneListener) {
+    const auto listener = OutListener("a");
+    const auto adaptor = reflection::AdaptorFactories().front()->Make(listener);
+    Event::registerOut("news", &adaptor->WholeObject(), "on");
+    Event::fireOut("news", {1});
+    Event::fireAll("news", {2});
+    Event::deregisterOut(&adaptor->WholeObject());
+    Event::processOutEvents();
+    Event::fireOut("news", {3});
+    EXPECT_EQ(Heard(), "a1");
 }
 
 TEST_F(EventBus, MissingMethodIsRefused) {
@@ -121,6 +134,15 @@ TEST_F(EventBus, HandlersErrorIsLoggedAndTheNextOneRuns) {
     Event::fireOut("news", {1});
     EXPECT_EQ(Heard(), "a1b1");
     EXPECT_TRUE(log.Has("Event::fire_: event=Hot.Listener::on\noops"));
+}
+
+TEST_F(EventBus, NativeListenerTakesOnlyItsExactArgumentTypes) {
+    const auto stream = Make<Drovik::MemoryStream>();
+    ASSERT_TRUE(Event::registerOut("news", stream.get(), "writeUint32"));
+    Event::fireOut("news", {7u});
+    Event::fireOut("news", {8});
+    EXPECT_EQ(stream->toString(), "7 0 0 0 ");
+    EXPECT_EQ(log.Count("Event::fire_: event=Drovik.MemoryStream::writeUint32\n"), 1);
 }
 
 TEST_F(EventBusThreads, EventsFromManyThreadsAllArrive) {
