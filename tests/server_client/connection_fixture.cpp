@@ -2,7 +2,7 @@
 
 #include "fake_listener.h"
 #include "platform/core/process_state.h"
-#include "platform/net/thread_pool.h"
+#include "platform/net/blocking_work.h"
 #include "server_client/event.h"
 #include "server_client/transport/network_interface_kcp.h"
 #include "server_client/transport/network_interface_tcp.h"

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "connection_fixture.h"
-#include "platform/net/thread_pool.h"
+#include "platform/net/blocking_work.h"
 #include "server_client/cipher/blowfish_filter.h"
 #include "server_client/drovik_args.h"
 #include "server_client/transport/server_address.h"

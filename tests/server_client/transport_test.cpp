@@ -1,5 +1,5 @@
 #include "connection_fixture.h"
-#include "platform/net/thread_pool.h"
+#include "platform/net/blocking_work.h"
 #include "server_client/cipher/blowfish_filter.h"
 #include "server_client/drovik_args.h"
 #include "support/eventually.h"

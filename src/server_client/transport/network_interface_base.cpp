@@ -7,8 +7,8 @@
 
 #include "platform/core/process_state.h"
 #include "platform/core/scope_exit.h"
+#include "platform/net/blocking_work.h"
 #include "platform/net/socket.h"
-#include "platform/net/thread_pool.h"
 #include "platform/net/web_socket.h"
 #include "server_client/cipher/encryption_filter.h"
 #include "server_client/dbg.h"

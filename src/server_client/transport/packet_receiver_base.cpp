@@ -1,6 +1,6 @@
 #include "server_client/transport/packet_receiver_base.h"
 
-#include "platform/net/thread_pool.h"
+#include "platform/net/blocking_work.h"
 #include "server_client/cipher/encryption_filter.h"
 #include "server_client/messages/message_reader.h"
 #include "server_client/transport/network_interface_base.h"

@@ -1,6 +1,6 @@
 #include "server_client/transport/packet_sender_base.h"
 
-#include "platform/net/thread_pool.h"
+#include "platform/net/blocking_work.h"
 #include "server_client/transport/network_interface_base.h"
 
 namespace Drovik {

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/scope_exit.h"
-#include "platform/net/thread_pool.h"
+#include "platform/net/blocking_work.h"
 #include "server_client/dbg.h"
 #include "server_client/drovik_args.h"
 #include "server_client/messages/message_reader.h"
