@@ -136,9 +136,8 @@ void AssetInfo::ClearTaskData() {
 
 Ref<PlatformObject> AssetInfo::LoadObject(const std::string& fileName, TypeId type) {
     const std::string name = ToLower(fileName);
-    if (!ContainFileNameHash(name)) return nullptr;
     if (Ref<PlatformObject> asset = GetOrgAsset(name)) return asset;
-    if (!mBundle) return nullptr;
+    if (!mBundle || !ContainFileNameHash(name)) return nullptr;
 
     Ref<PlatformObject> asset = mBundle->LoadOfType(NameInBundle(name), type);
     AddOrgResMap(name, asset);

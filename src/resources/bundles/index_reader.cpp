@@ -13,6 +13,8 @@ namespace {
 
 /// Two empty texts.
 constexpr std::int64_t SMALLEST_DEPENDENCY_BYTES = 8;
+/// About what an asset with a short name takes.
+constexpr std::int64_t USUAL_ASSET_BYTES = 32;
 
 }  // namespace
 
@@ -27,6 +29,8 @@ IndexReader::IndexReader(AssetLoader& loader, Bytes bytes) : m_loader(loader), m
     if (!CheckWhole()) return;
     if (DependBinaryFile::CheckFileHeader(header)) {
         m_bundleCount = header.abFileCount;
+        // Growing step by step would rehash a large index again and again.
+        m_loader.mAssetFileNameMap.reserve(m_stream.Size() / USUAL_ASSET_BYTES);
     } else {
         GiveUp(fmt::format("is not of version {}", DependBinaryFile::CurrVersion));
     }
