@@ -68,6 +68,7 @@ TEST(Registry, ReachesPrivateFieldsStaticsAndContainers) {
     EXPECT_EQ(press->Speed(), 9);
     EXPECT_EQ(FieldOf(type, nullptr, "s_made").address, &Machine::s_made);
     EXPECT_EQ(ValueAt<int>(FieldOf(type, nullptr, "MAX_PARTS").address), 12);
+    EXPECT_EQ(ValueAt<std::string_view>(FieldOf(type, nullptr, "MAKER").address), "Works");
     EXPECT_TRUE(type.FindField("MAX_PARTS").field->readOnly);
 
     const Part parts = FieldOf(type, press.get(), "m_parts");
@@ -120,6 +121,11 @@ TEST(Registry, CallsTheMembersThatAnInstanceOfATemplateHas) {
     CallOperation(numbers.type.As<Class>(), "Put", shelf, 21);
     EXPECT_EQ(ValueAt<int>(CallOperation(numbers.type.As<Class>(), "Sum", shelf).get()), 42);
     EXPECT_EQ(FieldOf(depot, instance, "m_machines").type.As<Class>().OwnOperations("Sum").front().thunk, nullptr);
+}
+
+TEST(Registry, FindsTheOfTypeFormUnderAGenericOperationsName) {
+    const Box kind = CallOperation(ClassNamed("Works.Press"), "Kind", TypeId::Of<Machine>());
+    EXPECT_EQ(ValueAt<std::string>(kind.get()), "Machine");
 }
 
 TEST(Registry, GivesStructsTheirOperatorsAndThePlatformsFreeFunctions) {

@@ -8,7 +8,7 @@ import re
 
 from . import thunks
 from .catalog import BUILTINS, BYTES, MOVE_ONLY, POINTERS, SCALARS, is_open, is_platform
-from .cpp_types import ARRAY, FUNCTION, VOID, CppType, spell
+from .cpp_types import ARRAY, FUNCTION, POINTER, VOID, CppType, spell
 from .project import digest
 from .slots import members_of
 
@@ -17,6 +17,7 @@ DESCRIPTORS = {"Enum": "EnumType", "Struct": "Class", "Class": "Class", "Opaque"
                "Span": "SpanType", "Map": "MapType", "Set": "MapType", "Delegate": "DelegateType",
                "Signal": "SignalType"}
 ANY = CppType("Any")
+TEXT_CONSTANT = CppType("std::basic_string_view", (CppType("char"),), const=True)
 
 
 def unit_name(header):
@@ -249,6 +250,8 @@ class Bindings:
         if is_platform(record.header) and not field.public:
             return None
         cpp_type = field.type
+        if field.constant and cpp_type.name in (POINTER, ARRAY) and cpp_type.arguments[0].name == "char":
+            cpp_type = TEXT_CONSTANT
         if cpp_type.name == ARRAY and len(cpp_type.arguments) == 2:
             element, length = cpp_type.arguments
             cpp_type = CppType("std::array", (element.bare, length), element.const)
@@ -261,8 +264,8 @@ class Bindings:
             return None
         if not field.static:
             place = f"__builtin_offsetof({alias}, {field.name}), nullptr"
-        elif field.constant and self.catalog.kind(cpp_type.bare) in SCALARS:
-            unit.lines.append(f"static const auto {alias}_{field.name} = {alias}::{field.name};")
+        elif field.constant and (cpp_type is TEXT_CONSTANT or self.catalog.kind(cpp_type.bare) in SCALARS):
+            unit.lines.append(f"static {spell(cpp_type)} {alias}_{field.name} = {alias}::{field.name};")
             place = f"0, &{alias}_{field.name}"
         else:
             place = f"0, &{alias}::{field.name}"
