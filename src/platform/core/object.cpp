@@ -1,14 +1,32 @@
 #include "platform/core/object.h"
 
 #include <atomic>
+#include <exception>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/core/construction_watch.h"
 
 namespace {
 
 std::atomic<ObjectId> nextInstanceId = 1;
 thread_local const detail::Construction* innermostConstruction = nullptr;
 
+struct ConstructionWatch {
+    const detail::Construction* construction;
+    int exceptionsInFlight;
+    Ref<bool> failed;
+};
+
+thread_local std::vector<ConstructionWatch> watches;
+
 }  // namespace
+
+Ref<const bool> WatchConstruction(const Object& object) {
+    if (detail::Construction::OwnerOf(&object).expired()) return nullptr;
+    watches.push_back({innermostConstruction, std::uncaught_exceptions(), std::make_shared<bool>(false)});
+    return watches.back().failed;
+}
 
 Object::Object()
     : m_lifetime(detail::Construction::OwnerOf(this)),
@@ -24,6 +42,9 @@ Construction::Construction(Weak<void> owner, const void* memory, std::size_t siz
 
 Construction::~Construction() {
     innermostConstruction = m_outer;
+    for (; !watches.empty() && watches.back().construction == this; watches.pop_back()) {
+        *watches.back().failed = std::uncaught_exceptions() > watches.back().exceptionsInFlight;
+    }
 }
 
 Weak<void> Construction::OwnerOf(const void* object) {
