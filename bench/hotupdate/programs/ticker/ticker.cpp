@@ -1,0 +1,3 @@
+#include "ticker/ticker.h"
+
+Ref<ITicker> ITicker::s_registered;
