@@ -123,11 +123,6 @@ TEST(Registry, CallsTheMembersThatAnInstanceOfATemplateHas) {
     EXPECT_EQ(FieldOf(depot, instance, "m_machines").type.As<Class>().OwnOperations("Sum").front().thunk, nullptr);
 }
 
-TEST(Registry, FindsTheOfTypeFormUnderAGenericOperationsName) {
-    const Box kind = CallOperation(ClassNamed("Works.Press"), "Kind", TypeId::Of<Machine>());
-    EXPECT_EQ(ValueAt<std::string>(kind.get()), "Machine");
-}
-
 TEST(Registry, GivesStructsTheirOperatorsAndThePlatformsFreeFunctions) {
     const Class& vector = ClassNamed("Vector3");
     Vector3 a{1, 2, 3};

@@ -88,10 +88,8 @@ std::span<const Operation> Class::OwnOperations(std::string_view wanted) const {
 
 std::vector<const Operation*> Class::FindOperations(std::string_view wanted) const {
     std::vector<const Operation*> found;
-    for (const auto overloads : {OwnOperations(wanted), OwnOperations(std::string(wanted) + "OfType")}) {
-        for (const Operation& operation : overloads) {
-            found.push_back(&operation);
-        }
+    for (const Operation& operation : OwnOperations(wanted)) {
+        found.push_back(&operation);
     }
     for (const BaseClass& base : bases) {
         const std::vector<const Operation*> inherited = base.type->FindOperations(wanted);

@@ -79,8 +79,7 @@ struct Class : Type {
 
     /// The overloads that it declares under this name.
     std::span<const Operation> OwnOperations(std::string_view name) const;
-    /// The overloads of this class, then those of its bases, depth first. "Load" also finds `LoadOfType`, through which
-    /// a generic `Load<T>` is called.
+    /// The overloads of this class, then those of its bases, depth first.
     std::vector<const Operation*> FindOperations(std::string_view name) const;
     std::span<const Operation> Constructors() const { return OwnOperations("ctor"); }
 
