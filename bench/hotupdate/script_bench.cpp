@@ -15,8 +15,9 @@ constexpr std::string_view UPDATE =
 double BareCall() {
     const std::unique_ptr<lua_State, void (*)(lua_State*)> owner(luaL_newstate(), &lua_close);
     lua_State* L = owner.get();
-    if (luaL_dostring(L, fmt::format("return {}, {{time = 0}}", UPDATE).c_str()))
+    if (luaL_dostring(L, fmt::format("return {}, {{time = 0}}", UPDATE).c_str())) {
         throw std::runtime_error(lua_tostring(L, -1));
+    }
     return NanosecondsPerIteration([L](benchmark::State& state) {
         for (auto _ : state) {
             lua_pushvalue(L, 1);

@@ -98,6 +98,11 @@ TEST(ModuleCalls, StructsHaveTheirOperatorsAndAreCopiedLikeNumbers) {
         assert(Value(2, 1) / 4 > Value(499) and Value(1) < 2 and Value(3) <= Value(3))
         assert("coins: " .. Value(1500):normalized() == "coins: 1.5,1")
 
+        local big = Value(2000)
+        assert(Value.Normalize(big):BaseNum() == 1 and big:BaseNum() == 0)
+        big:Normalize()
+        assert(big:BaseNum() == 1)
+
         local unit = Unit()
         unit.m_coins = 5
         local before = unit.m_coins

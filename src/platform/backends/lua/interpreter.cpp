@@ -123,7 +123,6 @@ Interpreter::~Interpreter() {
 }
 
 bool Interpreter::Run(void (*body)(lua_State*, void*), void* context) {
-    const Ref<Interpreter> self = shared_from_this();
     const Locked lock;
     if (m_closed) return false;
 

@@ -44,7 +44,7 @@ public:
     static Interpreter& Of(lua_State* L) { return **static_cast<Interpreter**>(lua_getextraspace(L)); }
 
     /// Runs `body(L)` with the lock and an empty stack, from any thread. An error of either language throws
-    /// `ScriptError`. Once closed, it runs nothing and gives false.
+    /// `ScriptError`. Once closed, it runs nothing and gives false. The caller keeps a share in the interpreter.
     template <class Body>
     bool Enter(Body body) {
         return Run([](lua_State* L, void* erased) { (*static_cast<Body*>(erased))(L); }, &body);

@@ -212,8 +212,9 @@ void ModuleClass::RunConstructor(lua_State* L, int index) const {
 }
 
 Ref<reflection::ModuleObject> ModuleClass::Instantiate() const {
-    if (const Ref<ScriptMethod> constructor = FindMethod(CONSTRUCTOR); constructor && !constructor->Takes(0))
+    if (const Ref<ScriptMethod> constructor = FindMethod(CONSTRUCTOR); constructor && !constructor->Takes(0)) {
         return nullptr;
+    }
     Ref<reflection::ModuleObject> instance;
     m_table->Owner().Enter([&](lua_State* L) {
         PushBlankInstance(L);

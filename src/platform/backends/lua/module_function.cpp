@@ -53,8 +53,9 @@ Box CallPlain(lua_State* L, const Signature& signature, Arguments arguments) {
     lua_call(L, lua_gettop(L) - FUNCTION - 1, results);
 
     for (std::size_t at = 0; at < count; ++at) {
-        if (signature.parameters[at].passing == Passing::Out)
+        if (signature.parameters[at].passing == Passing::Out) {
             WriteOut(L, ++index, signature.parameters[at], arguments[at]);
+        }
     }
     return ReadResult(L, FUNCTION + 1, *signature.result.type);
 }

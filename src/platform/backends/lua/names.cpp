@@ -58,8 +58,9 @@ int CallType(lua_State* L) {
 /// Its upvalue is how many enumerators it has given.
 int NextEnumerator(lua_State* L) {
     const NamedType* subject = Userdata<NamedType>::At(L, 1);
-    if (!subject || !subject->described || subject->described->kind != Kind::Enum)
+    if (!subject || !subject->described || subject->described->kind != Kind::Enum) {
         Fail("only an enumeration can be walked");
+    }
     const auto enumerators = subject->described->As<EnumType>().enumerators;
     const lua_Integer given = lua_tointeger(L, lua_upvalueindex(1));
     if (given == std::ssize(enumerators)) return 0;

@@ -69,9 +69,9 @@ struct Shape {
         return total;
     }
 
-    /// Settles a tie, lowest first: the operation that is as const as its instance, the other, a static one.
-    int Rank(lua_State* L) const {
-        if (!IsInstance(0)) return 2;
+    /// Settles a tie, lowest first. An operation should be as const as its instance, and static only on a type.
+    int Rank(lua_State* L, bool onInstance) const {
+        if (!IsInstance(0)) return onInstance ? 2 : -1;
         const Handle* instance = HandleAt(L, first);
         return (parameters[0].passing == Passing::ConstReference) == (instance && instance->place.readOnly) ? 0 : 1;
     }
@@ -106,8 +106,9 @@ public:
         if (shape.IsInstance(0) && !CostOf(L, shape.first, *shape.parameters[0].type)) {
             Fail("{} cannot be called on {}. Call it with ':'", name(), Describe(L, shape.first));
         }
-        if (!shape.Takes(m_given))
+        if (!shape.Takes(m_given)) {
             Fail("{} takes {}, not {}", name(), ParameterList(shape.parameters), ArgumentList(L));
+        }
         m_values.reserve(shape.parameters.size());
         for (std::size_t at = 0; at < std::max(m_given, shape.required); ++at) {
             try {
@@ -173,8 +174,10 @@ auto CallGame(lua_State* L, Function function) {
 bool IsLookUp(const Operation& operation, std::size_t count) {
     const auto parameters = operation.signature.parameters.first(count);
     const bool isStatic = operation.role == Role::Static;
-    if (!isStatic && parameters[0].passing != Passing::ConstReference && !IsContainer(*operation.signature.result.type))
+    if (!isStatic && parameters[0].passing != Passing::ConstReference &&
+        !IsContainer(*operation.signature.result.type)) {
         return false;
+    }
     return std::ranges::all_of(parameters.subspan(isStatic ? 0 : 1), [](const Parameter& parameter) {
         return IsScalar(*parameter.type) || parameter.type->kind == Kind::String ||
                parameter.type->kind == Kind::TypeId;
@@ -321,7 +324,7 @@ const Operation* BestOverload(lua_State* L, Overloads overloads, bool onInstance
         const Shape shape(*operation, onInstance);
         const Cost cost = shape.TotalCost(L);
         if (!cost) continue;
-        const std::pair score(*cost, shape.Rank(L));
+        const std::pair score(*cost, shape.Rank(L, onInstance));
         if (!best || score < bestScore) std::tie(best, bestScore) = std::pair(operation, score);
     }
     return best;
