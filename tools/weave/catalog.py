@@ -47,7 +47,7 @@ PAIR = Record("std::pair", "", 0, 0, True, template_parameters=["First", "Second
 # The platform's headers that the module does not get, unless they match the second. It gets their structs and
 # enumerations where something else refers to them.
 CLOSED_HEADERS = re.compile(r"platform/(core|text|files|storage|net)/|platform/.*backend")
-OPEN_HEADERS = re.compile(r"platform/(core/object|\w+/preferences|net/http_(?!backend|transport)\w+)\.h")
+OPEN_HEADERS = re.compile(r"platform/(core/object|\w+/preferences|net/http_fetch)\.h")
 
 
 def is_platform(header):
