@@ -1,0 +1,56 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+class ResListFile;
+
+/// Unpacks one patch archive at a time into the persistent folder, on a thread of its own, and works out what an
+/// archive has to hold. Any thread may read the status and the progress; the rest is for the main thread.
+class ZipTools {
+public:
+    enum class UnCompressStatus { unCompNone, unComping, unCompError, unCompFinished };
+
+    /// An archive's key in the patch index.
+    static std::string GetZipFileName(std::string_view oldVersion, std::string_view newVersion);
+
+    /// Stops what is being unpacked, and starts on this archive. Nothing for an empty name.
+    static void UnCompress(const std::string& zipFileName);
+    /// From 0 to 1 while unpacking, and 0 again afterwards.
+    static float UnCompressProcess();
+    static UnCompressStatus UnStatus() { return m_UnStatus; }
+    static void SetUnStatus(UnCompressStatus value) { m_UnStatus = value; }
+    /// The bytes written so far.
+    static std::int64_t FileRead() { return m_FileRead; }
+    static void SetFileRead(std::int64_t value) { m_FileRead = value; }
+
+    /// Stops the worker and waits for it, which closes the archive and the file that it was writing. Work that was
+    /// stopped has the status `unCompNone`.
+    static void ResetUnCompressThread();
+    static void ResetUnCompress() { ResetUnCompressThread(); }
+
+    /// The content MD5s that the new list has and the old one has not under the same key; nothing when there is none.
+    static std::optional<std::vector<std::string>> CompareDiffList(const ResListFile* oldFileList,
+                                                                   const ResListFile* newFileList);
+    /// Hands the changed files of the CDN tree in `outDir` to `Compress`. False when something is missing or nothing
+    /// has changed.
+    static bool BuildVersionZip(const std::string& outDir, const std::string& oldVersion, const std::string& newVersion,
+                                const ResListFile* oldFileList, const ResListFile* newFileList,
+                                const std::string& fileListFileName);
+    /// The client writes no archives, so this does nothing unless the module replaces it.
+    static void Compress(const std::string& zipFileName, const std::vector<std::string>& files);
+
+private:
+    static UnCompressStatus UnCompressThreadProc(const std::stop_token& stop, const std::string& zipFileName,
+                                                 const std::string& writePath);
+
+    static std::atomic<std::int64_t> m_FileRead;
+    static std::atomic<std::int64_t> m_AllFileRead;  ///< The sum of the entries' sizes.
+    static std::atomic<UnCompressStatus> m_UnStatus;
+    static std::jthread m_UnCompressThread;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "boot/update/states/base_state.h"
+
+namespace AutoUpdate {
+
+/// Installs what has been downloaded. After a file error the old version file stands, so the next run tries again.
+class AutoUpdateFinishState : public AutoUpdateBaseState {
+public:
+    void Enter(AutoUpdateMgr& target) override;
+};
+
+/// Where a run rests, its progress full, until the next one starts.
+class AutoUpdateStateEnd : public AutoUpdateBaseState {
+public:
+    void Enter(AutoUpdateMgr& target) override;
+};
+
+}  // namespace AutoUpdate
