@@ -1,0 +1,53 @@
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "platform/core/log_sink.h"
+#include "server/web/sample_site.h"
+#include "server/web/web_server.h"
+
+namespace {
+
+/// Holds SIGINT and SIGTERM back for `sigwait`, in this thread and in all that it starts.
+sigset_t BlockStopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+void Serve(const std::string& cdnFolder, int port, bool logsRequests) {
+    const sigset_t stopSignals = BlockStopSignals();
+    const sample::SampleSite site(cdnFolder);
+    const auto answer = [&](const sample::WebRequest& request) {
+        const sample::WebReply reply = site(request);
+        if (logsRequests) fmt::print(stderr, "{} {} {}\n", request.method, request.path, reply.status);
+        return reply;
+    };
+    const sample::WebServer web(answer, port);
+    fmt::print("{}\n", web.Port());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string cdnFolder;
+    int port = 0;
+    bool logsRequests = false;
+    CLI::App options("Serves the sample on loopback until it is interrupted. The first line of output is its port.");
+    options.add_option("--cdn-dir", cdnFolder, "The packed CDN tree")->required()->check(CLI::ExistingDirectory);
+    options.add_option("--port", port, "0, the default, takes a free one")->check(CLI::Range(0, 65535));
+    options.add_flag("--log-requests", logsRequests, "Write each request's path and status to standard error");
+    CLI11_PARSE(options, argc, argv);
+    return RunGuarded([&] { Serve(cdnFolder, port, logsRequests); }) ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <utility>
+
+#include "server/web/web_message.h"
+
+namespace sample {
+
+/// What the client asks of the web before it logs in: the server list, and the CDN tree under both roots. The boot
+/// updates from the first root, and then from the second, which the server list names.
+class SampleSite {
+public:
+    static constexpr std::string_view CDN_ROOT = "/outPath/Android";
+    static constexpr std::string_view HOTFIX_ROOT = "/hotfix";
+    static constexpr std::string_view SERVER_LIST = "/d_svrlist.py.serverinfo_global.json";
+
+    /// `cdnFolder` holds "version.txt". It is read at every request, so it can be packed anew meanwhile.
+    explicit SampleSite(std::filesystem::path cdnFolder) : m_cdnFolder(std::move(cdnFolder)) {}
+
+    WebReply operator()(const WebRequest& request) const;
+
+private:
+    std::filesystem::path m_cdnFolder;
+};
+
+}  // namespace sample
