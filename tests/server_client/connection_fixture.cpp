@@ -52,7 +52,7 @@ int ConnectionFixture::StartEchoServer(Transport transport) {
         peer.emplace(std::vector<std::string>{BuildPath("bin/kcp_peer"), NetworkInterfaceBase::UDP_HELLO,
                                               NetworkInterfaceBase::UDP_HELLO_ACK});
     }
-    if (peer) return peer->ReadNumber();
+    if (peer) return std::stoi(peer->ReadLine());
 
     const Ref<TcpSocket> listener = Listen();
     BlockingWork::Run([listener] {

@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 
 #include "inbox.h"
-#include "peer_process.h"
 #include "platform/net/socket.h"
 #include "server_client/transport/network_interface_base.h"
+#include "support/child_process.h"
 #include "support/log_capture.h"
 
 enum class Transport { Tcp, WebSocket, Kcp };
@@ -43,7 +43,7 @@ protected:
 
     LogCapture log;
     Inbox inbox;
-    std::optional<PeerProcess> peer;
+    std::optional<ChildProcess> peer;
     Ref<Drovik::NetworkInterfaceBase> connection;
     std::vector<std::string> events;  ///< "connected", "failed", "onDisconnected" and "_closeNetwork".
     std::vector<std::string> thrown;  ///< What `process` has thrown.

@@ -121,18 +121,18 @@ TEST_F(WebSocketThreads, EitherEndClosesByTheHandshake) {
     ASSERT_TRUE(Connect(port));
     ExpectEcho({{EMPTY_KIND, ""}});  // The peer echoes only once its ping is answered.
     connection->close();
-    EXPECT_EQ(peer->ReadNumber(), NORMAL_CLOSURE);
+    EXPECT_EQ(std::stoi(peer->ReadLine()), NORMAL_CLOSURE);
 
     ASSERT_TRUE(Connect(port));
     Send({{VARIABLE_KIND, HANG_UP}});
     ASSERT_TRUE(RunUntil([&] { return Fired("_closeNetwork") > 0; }));
-    EXPECT_EQ(peer->ReadNumber(), NORMAL_CLOSURE);
+    EXPECT_EQ(std::stoi(peer->ReadLine()), NORMAL_CLOSURE);
     EXPECT_FALSE(connection->valid());
 }
 
 TEST_F(KcpThreads, MessagesSurviveARelayThatLosesRepeatsAndReorders) {
     StartEchoServer(Transport::Kcp);
-    const int relay = peer->ReadNumber();
+    const int relay = std::stoi(peer->ReadLine());
     NewConnection(Transport::Kcp, relay);
     ASSERT_TRUE(Connect(relay));
     connection->setFilter(Make<BlowfishFilter>());
