@@ -1,0 +1,157 @@
+#include "boot/update/patch/un_zip_thread.h"
+#include "boot/update/patch/zip_tools.h"
+#include "platform/core/crypto.h"
+#include "platform/storage/files.h"
+#include "platform/storage/zip_archive.h"
+#include "support/eventually.h"
+#include "update/update_fixture.h"
+
+namespace {
+
+using enum AutoUpdate::AutoUpdateState;
+using enum AutoUpdate::AutoUpdateErrorType;
+using sample::WebReply;
+using testing::ElementsAre;
+using testing::Pair;
+using Utils::UnZipThread;
+
+std::string Zip(const FileSet& files) {
+    ZipWriter writer;
+    for (const auto& [name, content] : files) {
+        writer.Add(name, ToBytes(content));
+    }
+    return std::string(AsText(writer.Finish()));
+}
+
+const FileSet FIRST = {{"kept.ab", "kept"}, {"changed.ab", "old"}};
+const FileSet SECOND = {{"kept.ab", "kept"}, {"changed.ab", Noise(5000)}};
+
+class PatchThreads : public UpdateFixture {
+protected:
+    PatchThreads() { Install("1", FIRST); }
+
+    /// Offers an archive from version 1 to version 2, in the index "patches".
+    void Offer(const std::string& archive, std::size_t size) {
+        cdn.files.Write(Md5Hex(archive), archive);
+        cdn.files.Write("patches.txt", fmt::format("1-2={};{};True", Md5Hex(archive), size));
+    }
+
+    /// Enters the patch path as a run would that had just read the CDN's version.
+    RunResult RunPatch() {
+        Start();
+        Mgr().Clear();
+        Mgr().LoadLocalState();
+        Mgr().LoadServerResVer(cdn.files.Read("version.txt") + "\nzip=patches");
+        Mgr().ChangeState(auGetZipVerReq);
+        return Finish();
+    }
+
+    const std::string archive = Zip({{"changed.ab", Noise(5000)}});
+};
+
+TEST_F(PatchThreads, ArchiveIsResumedAndUnpackedBeforeTheListIsCompared) {
+    Publish("2", SECOND);
+    Offer(archive, archive.size());
+    folders.persistent.Write(Md5Hex(archive), archive.substr(0, 100));
+    Mgr().LocalUpdateFile().AddOrSet({Md5Hex(archive), 100, false});
+    Mgr().LocalUpdateFile().SaveToLastFile();
+
+    EXPECT_THAT(RunPatch().states, ElementsAre(auGetZipVerReq, auGetResZipReq, auUnZipRes, auGetResListReq,
+                                               auUpdateFileProcess, auFinished, auEnd));
+    EXPECT_THAT(cdn.TakePaths(), testing::Contains("/" + Md5Hex(archive) + " bytes=100-"));
+    EXPECT_TRUE(SameFiles(OnDisk(), Published()));
+}
+
+TEST_F(PatchThreads, FinishingWithoutAServerListKeepsTheResourcesAndTheirList) {
+    Publish("2", FIRST);
+    const std::string extra = Zip({{"extra", "unpacked"}});
+    Offer(extra, extra.size());
+    folders.persistent.Write(Md5Hex(extra), extra);
+    Mgr().LocalUpdateFile().AddOrSet({Md5Hex(extra), std::ssize(extra), true});
+    Mgr().LocalUpdateFile().SaveToLastFile();
+
+    EXPECT_THAT(RunPatch().states, ElementsAre(auGetZipVerReq, auGetResZipReq, auUnZipRes, auFinished, auEnd));
+    EXPECT_THAT(cdn.TakePaths(), ElementsAre("/patches.txt"));
+    EXPECT_THAT(OnDisk(), testing::IsSupersetOf(Published()));
+    EXPECT_EQ(folders.persistent.Read("extra"), "unpacked");
+}
+
+TEST_F(PatchThreads, WithoutAnArchiveTheRunGoesOnFileByFile) {
+    Publish("2", FIRST);
+    EXPECT_THAT(RunPatch().states, ElementsAre(auGetZipVerReq, auEnd));
+
+    Publish("2", SECOND);
+    Offer(archive, 0);
+    EXPECT_EQ(RunPatch().states.at(1), auGetResListReq);
+
+    Install("1", FIRST);
+    Publish("2", SECOND);
+    Offer(archive, archive.size());
+    Spoil(archive, [](WebReply& reply) { reply = WebReply::Text("", 404); });
+    EXPECT_EQ(RunPatch().states.at(2), auGetResListReq);
+    EXPECT_TRUE(SameFiles(OnDisk(), Published()));
+}
+
+TEST_F(PatchThreads, EachFailureIsRaisedOnce) {
+    Publish("2", SECOND);
+    cdn.Answer(WebReply::Text("", 204));
+    EXPECT_THAT(RunPatch().errors, ElementsAre(Pair(auError_ResZipVerReq, 204)));
+
+    Offer(archive, archive.size());
+    Spoil(archive, [](WebReply& reply) { reply = WebReply::Text("damaged"); });
+    EXPECT_THAT(RunPatch().errors, ElementsAre(Pair(auError_ResZipReq, -1)));
+    EXPECT_THAT(JournalOnDisk(), ElementsAre(AutoUpdateCfgItem{Md5Hex(archive)}));
+
+    Offer("no archive", 10);
+    EXPECT_THAT(RunPatch().errors, ElementsAre(Pair(auError_UnZipError, 0)));
+    EXPECT_EQ(folders.persistent.Read("changed.ab"), "old");
+}
+
+TEST_F(PatchThreads, UnpackingStopsWhenItIsReset) {
+    constexpr std::size_t SIZE = 64 * 1024 * 1024;  // Half a minute's work.
+    ZipTools::UnCompress(folders.temporary.Write("big.zip", Zip({{"big", std::string(SIZE, 0)}})));
+    ASSERT_TRUE(Eventually([] { return ZipTools::UnCompressProcess() > 0; }));
+    ZipTools::ResetUnCompress();
+    EXPECT_EQ(ZipTools::UnStatus(), ZipTools::UnCompressStatus::unCompNone);
+    EXPECT_LT(FileSize(folders.persistent / "big").value(), SIZE);
+}
+
+TEST(UnZipThreads, WritesOnlyInsideItsFolderAndReportsOnce) {
+    const LogCapture log;
+    const TempFolder root;
+    const FileSet inside = {{"a/b/c.txt", Noise(5000)}, {"..dots", "fine"}, {"empty", ""}};
+    FileSet entries = inside;
+    const std::string absolute = root / "absolute";
+    for (const char* name : {"../out2/x", "a/../../x", "..\\x", absolute.c_str(), "folder/"}) {
+        entries[name] = "";
+    }
+    std::vector<bool> ends;
+    const auto unzip = [&](const std::string& file) {
+        return Make<UnZipThread>(file, root / "out", true, [&](bool isOk) { ends.push_back(isOk); });
+    };
+
+    unzip(root / "missing.zip");
+    EXPECT_THAT(ends, ElementsAre(false));
+    const Ref<UnZipThread> thread = unzip(root.Write("good.zip", Zip(entries)));
+    ASSERT_TRUE(TickUntil([&] { return ends.size() == 2; }));
+    unzip(root.Write("bad.zip", "no archive"));
+    ASSERT_TRUE(TickUntil([&] { return ends.size() == 3; }));
+
+    EXPECT_THAT(ends, ElementsAre(false, true, false));
+    EXPECT_FLOAT_EQ(thread->Process(), 1);
+    EXPECT_TRUE(SameFiles(FilesIn(root / "out"), inside));
+    EXPECT_EQ(FilesIn(root.Path()).size(), inside.size());
+    EXPECT_TRUE(is_directory(root / "out/folder"));
+}
+
+TEST(ZipTools, ArchiveHoldsWhatDiffersUnderEachKey) {
+    ResListFile before, after;
+    before.Load("same=a\ncase=b\ngone=c");
+    after.Load("same=a\ncase=B\nnew=d");
+    EXPECT_THAT(ZipTools::CompareDiffList(&before, &after).value(), ElementsAre("B", "d"));
+    EXPECT_THAT(ZipTools::CompareDiffList(nullptr, &after).value(), ElementsAre("a", "B", "d"));
+    EXPECT_TRUE(ZipTools::BuildVersionZip("out", "1", "2", &before, &after, "list"));
+    EXPECT_FALSE(ZipTools::BuildVersionZip("out", "1", "2", &after, &after, "list"));
+}
+
+}  // namespace
