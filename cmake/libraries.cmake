@@ -12,3 +12,6 @@ pkg_check_modules(pugixml REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(backend_libraries REQUIRED IMPORTED_TARGET
     sdl2 SDL2_image SDL2_ttf SDL2_mixer glesv2 libcurl libcrypto sqlite3 libzip vorbisfile lua5.4-c++)
 find_library(TINYGLTF tinygltf REQUIRED)
+
+# For texts that name no font. It has the Chinese glyphs.
+find_file(ORVIX_DEFAULT_FONT wqy-microhei.ttc PATH_SUFFIXES share/fonts/truetype/wqy REQUIRED)

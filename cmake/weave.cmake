@@ -24,7 +24,7 @@ function(orvix_add_woven_library name)
     endforeach()
     file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${arg_ROOT}" ${patterns})
     # The platform gets bindings from its headers, but no woven copies.
-    list(FILTER files EXCLUDE REGEX "^platform/(backends/|reflection/|script/|.*\\.cpp$)")
+    list(FILTER files EXCLUDE REGEX "^platform/(backends/|drawing/|reflection/|script/|.*\\.cpp$)")
     list(TRANSFORM files PREPEND "${arg_ROOT}/" OUTPUT_VARIABLE inputs)
     if(arg_GENERATED)
         file(GLOB_RECURSE generated RELATIVE "${arg_GENERATED}" "${arg_GENERATED}/*.h")

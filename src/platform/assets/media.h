@@ -45,3 +45,6 @@ Samples DecodeOgg(ByteView file);
 
 /// All triangles of the first mesh of a glTF file whose buffers are embedded, mirrored into our left-handed space.
 Geometry DecodeGltf(ByteView file);
+
+/// The picture as a file.
+Bytes EncodePng(const Pixels& pixels);

@@ -17,6 +17,8 @@ struct ShaderSettings {
     bool writesDepth = true;
     bool writesColor = true;  ///< False for one that only marks the stencil.
     int queue = OPAQUE_QUEUE;
+
+    bool operator==(const ShaderSettings& other) const = default;
 };
 
 /// A way of drawing. Content holds no GPU code: a shader is a set of switches for the renderer's own programs.

@@ -16,6 +16,9 @@ using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 constexpr std::uint32_t MAX_PICTURE_SIDE = 4096;
 constexpr int MAX_SAMPLE_RATE = 192000;
 
+/// The library sets itself up at every use, without a lock.
+std::mutex imageLibraryMutex;
+
 /// SDL keeps an error text for each thread, and frees it by itself only for threads that it started.
 void FreeSdlStateAtThreadEnd() {
     thread_local const struct Cleanup {
@@ -63,8 +66,7 @@ void CheckWavChunks(ByteView file) {
 
 Pixels DecodePng(ByteView file) {
     CheckPngSize(file);
-    static std::mutex libraryMutex;  // The library sets itself up on every load, without a lock.
-    const std::lock_guard lock(libraryMutex);
+    const std::lock_guard lock(imageLibraryMutex);
 
     const Surface loaded(IMG_LoadTyped_RW(StreamOver(file), SDL_TRUE, "PNG"), &SDL_FreeSurface);
     if (!loaded) Fail("PNG", SDL_GetError());
@@ -73,6 +75,23 @@ Pixels DecodePng(ByteView file) {
 
     const auto* begin = static_cast<const std::uint8_t*>(rgba->pixels);
     return {rgba->w, rgba->h, Bytes(begin, begin + rgba->pitch * rgba->h)};
+}
+
+Bytes EncodePng(const Pixels& pixels) {
+    constexpr std::size_t HEADER_ROOM = 1024;
+    const std::lock_guard lock(imageLibraryMutex);
+
+    const Surface source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width,
+                                                            pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32),
+                         &SDL_FreeSurface);
+    Bytes file(2 * pixels.rgba.size() + HEADER_ROOM);
+    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> stream(
+        SDL_RWFromMem(file.data(), static_cast<int>(file.size())), &SDL_RWclose);
+    if (!source || !stream || IMG_SavePNG_RW(source.get(), stream.get(), SDL_FALSE) != 0) {
+        throw std::runtime_error(fmt::format("cannot make a PNG file: {}", SDL_GetError()));
+    }
+    file.resize(static_cast<std::size_t>(SDL_RWtell(stream.get())));
+    return file;
 }
 
 Samples DecodeWav(ByteView file) {

@@ -19,6 +19,9 @@ struct Matrix4 {
     /// All zeros for a matrix that has none.
     Matrix4 Inverse() const;
 
+    /// Whether it turns left hands into right ones.
+    bool Mirrors() const { return Dot(Cross(columns[0].XYZ(), columns[1].XYZ()), columns[2].XYZ()) < 0; }
+
     /// Without the perspective divide.
     Vector3 ApplyToPoint(Vector3 point) const { return (*this * Vector4{point.x, point.y, point.z, 1}).XYZ(); }
     /// Ignores the translation.

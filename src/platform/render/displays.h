@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/assets/plain_assets.h"
+#include "platform/drawing/text_layout.h"
 #include "platform/render/renderable.h"
 
 /// Draws a mesh.
@@ -11,6 +12,7 @@ public:
     const Ref<Mesh>& GetMesh() const { return m_mesh; }
     void SetMesh(Ref<Mesh> mesh) { m_mesh = std::move(mesh); }
 
+    void Draw(Painter& painter) override;
     void DescribeFields(FieldVisitor& fields) override;
 
 private:
@@ -26,6 +28,7 @@ public:
     Color GetColor() const { return m_color; }
     void SetColor(Color color) { m_color = color; }
 
+    void Draw(Painter& painter) override;
     void DescribeFields(FieldVisitor& fields) override;
 
 private:
@@ -50,6 +53,7 @@ public:
     Color GetColor() const { return m_color; }
     void SetColor(Color color) { m_color = color; }
 
+    void Draw(Painter& painter) override;
     void DescribeFields(FieldVisitor& fields) override;
 
 private:
@@ -57,4 +61,5 @@ private:
     Ref<Font> m_font;
     float m_size = 1;
     Color m_color = Color::WHITE;
+    TextLayout m_layout;
 };

@@ -1,5 +1,6 @@
 #include "platform/render/renderable.h"
 
+#include "platform/drawing/painter.h"
 #include "platform/scene/field_visitor.h"
 
 void Renderable::SetSharedMaterial(Ref<Material> material) {
@@ -22,4 +23,8 @@ void Renderable::DescribeFields(FieldVisitor& fields) {
     fields.Field("material", m_material);
     fields.Field("shadow", m_castsShadow);
     fields.Field("order", m_order);
+}
+
+Look Renderable::LookWith(Color color) const {
+    return {m_material.get(), &m_overrides, color, m_order};
 }

@@ -3,7 +3,10 @@
 #include "platform/assets/material.h"
 #include "platform/scene/scene_component.h"
 
-/// The base of the components that are drawn in the world while they run.
+class Painter;
+struct Look;
+
+/// The base of the components that are drawn while they run: in the world, or by the canvas that they lie below.
 class Renderable : public SceneComponent {
 public:
     /// What it is drawn with, which others may use too. May be null.
@@ -25,7 +28,13 @@ public:
     int Order() const { return m_order; }
     void SetOrder(int order) { m_order = order; }
 
+    /// In its object's own space. Never called in a headless run.
+    virtual void Draw(Painter& painter) = 0;
+
     void DescribeFields(FieldVisitor& fields) override;
+
+protected:
+    Look LookWith(Color color) const;
 
 private:
     Ref<Material> m_material;

@@ -3,7 +3,7 @@
 #include "platform/math/color.h"
 #include "platform/scene/scene_component.h"
 
-/// A far-away light that shines along its object's forward axis. The lights that run add up. What none of them
+/// A far-away light that shines along its object's forward axis. Up to four lights add up. What none of them
 /// reaches still gets a dim, even light.
 class SceneLight : public SceneComponent {
 public:

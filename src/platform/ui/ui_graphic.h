@@ -3,7 +3,11 @@
 #include "platform/assets/material.h"
 #include "platform/ui/ui_element.h"
 
-/// The base of what a canvas draws and what takes touches.
+class FlatMesh;
+class Painter;
+struct Look;
+
+/// The base of what a canvas draws and what takes touches. A subclass says what it looks like in `FillMesh`.
 class UiGraphic : public UiElement {
 public:
     Color GetColor() const { return m_color; }
@@ -24,7 +28,17 @@ public:
     /// Asked for a touch inside the rectangle of a touchable graphic. False lets it through.
     virtual bool TakesTouch([[maybe_unused]] Vector2 screenPoint) { return true; }
 
+    /// Never called in a headless run.
+    virtual void Draw(Painter& painter);
+
     void DescribeFields(FieldVisitor& fields) override;
+
+protected:
+    /// Adds its shape, in its rectangle's space, to an empty mesh, for every frame that is drawn. The vertices' colours
+    /// are multiplied by the graphic's. Unless overridden, the whole rectangle.
+    virtual void FillMesh(FlatMesh& mesh);
+
+    Look GetLook() const;
 
 private:
     Color m_color = Color::WHITE;

@@ -14,6 +14,9 @@ public:
 
     void DescribeFields(FieldVisitor& fields) override;
 
+protected:
+    void FillMesh(FlatMesh& mesh) override;
+
 private:
     Ref<Sprite> m_sprite;
     float m_radius = 0;

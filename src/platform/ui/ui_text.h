@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/assets/plain_assets.h"
+#include "platform/drawing/text_layout.h"
 #include "platform/ui/ui_graphic.h"
 
 enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -31,12 +32,19 @@ public:
     bool IsWrapping() const { return m_wrapping; }
     void SetWrapping(bool wrapping) { m_wrapping = wrapping; }
 
+    /// The room that the text takes, in canvas units, wrapped as it is shown.
+    Vector2 TextSize();
+
+    void Draw(Painter& painter) override;
     void DescribeFields(FieldVisitor& fields) override;
 
 private:
+    const TextLayout& CurrentLayout();
+
     std::string m_text;
     Ref<Font> m_font;
     float m_size = 24;
     TextAlignment m_alignment = TextAlignment::Center;
     bool m_wrapping = true;
+    TextLayout m_layout;
 };

@@ -1,0 +1,190 @@
+#include "platform/drawing/paint_scenes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/drawing/painter.h"
+#include "platform/frame/frame_loop.h"
+#include "platform/render/renderable.h"
+#include "platform/render/scene_camera.h"
+#include "platform/render/scene_light.h"
+#include "platform/scene/scenes.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_clip.h"
+#include "platform/ui/ui_graphic.h"
+
+namespace {
+
+/// How far a model may reach in front of and behind its canvas, in canvas units.
+constexpr float CANVAS_DEPTH = 5000;
+/// Models on a canvas are lit from the viewer's upper left.
+constexpr PassLight CANVAS_LIGHT{{-0.36f, 0.48f, -0.8f}, Color::WHITE};
+constexpr float MIN_FOG_LENGTH = 0.001f;
+
+bool IsCanvas(const SceneObject& object) {
+    return std::ranges::any_of(object.Components(), [](const auto& part) { return dynamic_cast<UiCanvas*>(part.get()); });
+}
+
+/// Calls `visit` for those of the object's components that are a running `T`. They may be game code, which may change
+/// the list.
+template <class T, class Visit>
+void ForEachRunning(const SceneObject& object, Visit visit) {
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        const Ref<T> component = std::dynamic_pointer_cast<T>(object.Components()[i]);
+        if (component && component->IsRunning() && !FrameLoop::Guard([&] { visit(*component); })) {
+            component->SetEnabled(false);
+        }
+    }
+}
+
+Matrix4 LocalPose(const Transform& node) {
+    return Matrix4::Compose(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+}
+
+/// Calls `visit` with each active child that is no canvas, and its pose.
+template <class Visit>
+void ForEachChild(const SceneObject& object, const Matrix4& pose, Visit visit) {
+    for (int i = 0; i < object.GetTransform().ChildCount(); ++i) {
+        const Ref<Transform> child = object.GetTransform().Child(i);
+        if (child->Owner().IsActive() && !IsCanvas(child->Owner())) visit(child->Owner(), pose * LocalPose(*child));
+    }
+}
+
+/// Joins neighbours that differ in nothing but their loose triangles.
+std::vector<DrawCall> Batched(std::vector<DrawCall> calls) {
+    std::vector<DrawCall> batches;
+    for (DrawCall& call : calls) {
+        DrawCall* last = batches.empty() || batches.back().mesh || call.mesh ? nullptr : &batches.back();
+        if (last && last->firstIndex + last->indexCount == call.firstIndex && last->state == call.state) {
+            last->indexCount += call.indexCount;
+        } else {
+            batches.push_back(std::move(call));
+        }
+    }
+    return batches;
+}
+
+class CameraPass {
+public:
+    CameraPass(const SceneCamera& camera, DrawList& list) : m_camera(camera), m_painter(list) {}
+
+    DrawPass Paint() {
+        for (const Ref<SceneObject>& root : Scenes::Roots()) {
+            if (root->IsActive() && !IsCanvas(*root)) PaintTree(*root, LocalPose(root->GetTransform()));
+        }
+        ForEachRunning<CameraFog>(m_camera.Owner(), [this](const CameraFog& fog) { SetFog(fog); });
+        m_pass.toClip = m_camera.WorldToClip();
+        m_pass.calls = Batched(Sorted(m_painter.TakeCalls()));
+        return std::move(m_pass);
+    }
+
+private:
+    void PaintTree(const SceneObject& object, const Matrix4& pose) {
+        ForEachRunning<SceneLight>(object, [this](const SceneLight& light) { AddLight(light); });
+        if (object.IsInLayers(m_camera.Layers())) {
+            m_painter.SetPose(pose);
+            ForEachRunning<Renderable>(object, [this](Renderable& renderable) { renderable.Draw(m_painter); });
+        }
+        ForEachChild(object, pose, [this](const SceneObject& child, const Matrix4& at) { PaintTree(child, at); });
+    }
+
+    void AddLight(const SceneLight& light) {
+        if (m_pass.lights.size() == DrawPass::MAX_LIGHTS) return;
+        const float strength = light.Strength();
+        m_pass.lights.push_back(
+            {-light.GetTransform().Forward(), light.GetColor() * Color{strength, strength, strength}});
+    }
+
+    void SetFog(const CameraFog& fog) {
+        const Transform& eye = m_camera.GetTransform();
+        const auto [begin, end] = fog.Range();
+        const Vector3 slope = eye.Forward() / std::max(end - begin, MIN_FOG_LENGTH);
+        m_pass.fog = {fog.GetColor(), {slope.x, slope.y, slope.z, -Dot(slope, eye.Position() + eye.Forward() * begin)}};
+    }
+
+    /// By queue and order. Then what is blended goes from far to near, and the rest from near to far, which spares
+    /// the hidden pixels.
+    std::vector<DrawCall> Sorted(std::vector<DrawCall> calls) const {
+        const Vector3 forward = m_camera.GetTransform().Forward();
+        std::vector<std::tuple<int, int, bool, float, std::size_t>> keys;
+        for (const DrawCall& call : calls) {
+            const bool blended = call.state.shader.blending != Blending::Opaque;
+            const float depth = Dot(call.place, blended ? -forward : forward);
+            keys.emplace_back(call.state.shader.queue, call.order, blended, std::isnan(depth) ? 0 : depth, keys.size());
+        }
+        std::ranges::sort(keys);
+
+        std::vector<DrawCall> sorted;
+        sorted.reserve(calls.size());
+        for (const auto& key : keys) {
+            sorted.push_back(std::move(calls[std::get<std::size_t>(key)]));
+        }
+        return sorted;
+    }
+
+    const SceneCamera& m_camera;
+    Painter m_painter;
+    DrawPass m_pass;
+};
+
+class CanvasPass {
+public:
+    CanvasPass(const UiCanvas& canvas, DrawList& list) : m_canvas(canvas), m_painter(list, canvas.PixelsPerUnit()) {}
+
+    DrawPass Paint() {
+        const Vector3 center{Viewport::Size().x / 2, Viewport::Size().y / 2, 0};
+        PaintTree(m_canvas.Owner(), Matrix4::Compose(center, {}, Vector3::ONE * m_canvas.PixelsPerUnit()), {});
+
+        // What only marks the stencil goes first, wherever it is in the tree.
+        std::vector<DrawCall> calls = m_painter.TakeCalls();
+        std::ranges::stable_partition(calls, [](const DrawCall& call) { return !call.state.shader.writesColor; });
+
+        const float depth = CANVAS_DEPTH * m_canvas.PixelsPerUnit();
+        const Matrix4 toClip = Matrix4::Orthographic(center.y, Viewport::Aspect(), -depth, depth) *
+                               Matrix4::Compose(-center, {}, Vector3::ONE);
+        return {toClip, {CANVAS_LIGHT}, {}, Batched(std::move(calls))};
+    }
+
+private:
+    void PaintTree(const SceneObject& object, const Matrix4& pose, std::optional<Rect> clip) {
+        m_painter.SetPose(pose);
+        m_painter.SetClip(clip);
+        ForEachRunning<UiGraphic>(object, [this](UiGraphic& graphic) { graphic.Draw(m_painter); });
+        ForEachRunning<Renderable>(object, [this](Renderable& renderable) { renderable.Draw(m_painter); });
+        ForEachRunning<UiClip>(object, [&](const UiClip& inner) { clip = Narrowed(clip, inner.ScreenBox()); });
+        ForEachChild(object, pose, [&](const SceneObject& child, const Matrix4& at) { PaintTree(child, at, clip); });
+    }
+
+    static Rect Narrowed(std::optional<Rect> clip, Rect box) {
+        const Rect outer = clip.value_or(Rect::FromCorners({}, Viewport::Size()));
+        const auto inside = [&](Vector2 point) {
+            return Vector2{Clamp(point.x, outer.x, outer.Max().x), Clamp(point.y, outer.y, outer.Max().y)};
+        };
+        return Rect::FromCorners(inside(box.Min()), inside(box.Max()));
+    }
+
+    const UiCanvas& m_canvas;
+    Painter m_painter;
+};
+
+void PaintPasses(DrawList& list) {
+    list.Clear();
+    const std::vector<Ref<SceneCamera>> cameras = SceneCamera::Running();
+    list.background = cameras.empty() ? Color::BLACK : cameras.front()->Background();
+    for (const Ref<SceneCamera>& camera : cameras) {
+        list.passes.push_back(CameraPass(*camera, list).Paint());
+    }
+    for (const Ref<UiCanvas>& canvas : UiCanvas::Running()) {
+        list.passes.push_back(CanvasPass(*canvas, list).Paint());
+    }
+    std::erase_if(list.passes, [](const DrawPass& pass) { return pass.calls.empty(); });
+}
+
+}  // namespace
+
+void PaintScenes(DrawList& list) {
+    PaintPasses(list);
+    if (!list.glyphs.IsFull()) return;
+    list.glyphs.Clear();
+    PaintPasses(list);
+}

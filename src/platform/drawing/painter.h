@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/drawing/draw_list.h"
+#include "platform/render/flat_mesh.h"
+
+class Material;
+class TextLayout;
+struct MaterialProperties;
+
+/// How a component wants to be drawn.
+struct Look {
+    const Material* material = nullptr;
+    const MaterialProperties* overrides = nullptr;
+    Color color = Color::WHITE;  ///< A factor of the material's.
+    int order = 0;
+};
+
+struct TextPlacement {
+    Rect area;
+    Vector2 alignment;  ///< (0, 0) is the area's bottom left and (1, 1) its top right.
+    float size = 1;     ///< Units an em.
+};
+
+/// Turns what components draw, each in its own space, into the calls of one pass.
+class Painter {
+public:
+    /// For the world.
+    explicit Painter(DrawList& list) : m_list(list) {}
+    /// For a canvas, whose pass's space is screen points.
+    Painter(DrawList& list, float pixelsPerUnit) : m_list(list), m_pixelsPerUnit(pixelsPerUnit) {}
+
+    /// From the space of the object that draws next to the pass's.
+    void SetPose(const Matrix4& pose) { m_pose = pose; }
+    void SetClip(std::optional<Rect> clip) { m_clip = clip; }
+
+    void DrawMesh(const Ref<Mesh>& mesh, const Look& look);
+    void DrawText(const TextLayout& text, const TextPlacement& placement, const Look& look);
+
+    /// An empty mesh to fill, which `DrawFlat` then draws: unlit, blended and on a canvas whatever its depth.
+    FlatMesh& BeginFlat();
+    void DrawFlat(const Look& look);
+
+    std::vector<DrawCall> TakeCalls() { return std::move(m_calls); }
+
+private:
+    DrawCall CallFor(const Look& look) const;
+    void AddLoose(const Matrix4& pose, const Look& look, bool isText);
+    bool IsCanvas() const { return m_pixelsPerUnit > 0; }
+
+    DrawList& m_list;
+    float m_pixelsPerUnit = 0;
+    Matrix4 m_pose;
+    std::optional<Rect> m_clip;
+    FlatMesh m_flat;
+    std::vector<DrawCall> m_calls;
+};
