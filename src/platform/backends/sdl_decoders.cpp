@@ -81,9 +81,10 @@ Bytes EncodePng(const Pixels& pixels) {
     constexpr std::size_t HEADER_ROOM = 1024;
     const std::lock_guard lock(imageLibraryMutex);
 
-    const Surface source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width,
-                                                            pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32),
-                         &SDL_FreeSurface);
+    const Surface source(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width, pixels.height,
+                                           32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32),
+        &SDL_FreeSurface);
     Bytes file(2 * pixels.rgba.size() + HEADER_ROOM);
     const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> stream(
         SDL_RWFromMem(file.data(), static_cast<int>(file.size())), &SDL_RWclose);

@@ -22,7 +22,8 @@ constexpr PassLight CANVAS_LIGHT{{-0.36f, 0.48f, -0.8f}, Color::WHITE};
 constexpr float MIN_FOG_LENGTH = 0.001f;
 
 bool IsCanvas(const SceneObject& object) {
-    return std::ranges::any_of(object.Components(), [](const auto& part) { return dynamic_cast<UiCanvas*>(part.get()); });
+    return std::ranges::any_of(object.Components(),
+                               [](const auto& part) { return dynamic_cast<UiCanvas*>(part.get()); });
 }
 
 /// Calls `visit` for those of the object's components that are a running `T`. They may be game code, which may change

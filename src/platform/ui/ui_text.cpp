@@ -1,7 +1,7 @@
 #include "platform/ui/ui_text.h"
 
-#include "platform/scene/field_visitor.h"
 #include "platform/drawing/painter.h"
+#include "platform/scene/field_visitor.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_rect.h"
 

@@ -30,7 +30,8 @@ protected:
         content.Write("builtin/shown.prax", R"({"children": {
             "Camera": {"position": [0, 0, -500], "SceneCamera": {"viewHeight": 960}},
             "World": {"children": {)" + world + R"(}},
-            "Canvas": {"UiRect": {}, "UiCanvas": {}, "children": {)" + canvas + "}}}}");
+            "Canvas": {"UiRect": {}, "UiCanvas": {}, "children": {)" +
+                                                canvas + "}}}}");
         content.Pack();
         ASSERT_TRUE(SceneLoader::Load("shown"));
     }
@@ -93,12 +94,11 @@ TEST_F(Drawing, WhatIsBlendedGoesFromFarToNearWithinItsQueue) {
     const auto glass = [](std::string_view color, int queue = TRANSPARENT_QUEUE) {
         return fmt::format(R"({{"shader": "overlay", "color": "{}", "queue": {}}})", color, queue);
     };
-    Show(Join({Square("Near", {0, 0, 0}, glass("#ff000080")),
-                                      Square("Far", {0, 0, 10}, glass("#00ff0080")),
-                                      Square("Late", {0, 75, 20}, glass("#0000ff80", 3001)),
-                                      Square("Wall", {75, 0, 5}, R"({"shader": "unlit", "color": "#0000ff"})"),
-                                      Square("Glow", {-75, 0, -5}, R"({"shader": "additive", "color": "#000080"})")},
-                                     ","));
+    Show(Join({Square("Near", {0, 0, 0}, glass("#ff000080")), Square("Far", {0, 0, 10}, glass("#00ff0080")),
+               Square("Late", {0, 75, 20}, glass("#0000ff80", 3001)),
+               Square("Wall", {75, 0, 5}, R"({"shader": "unlit", "color": "#0000ff"})"),
+               Square("Glow", {-75, 0, -5}, R"({"shader": "additive", "color": "#000080"})")},
+              ","));
     EXPECT_THAT(At(0, 0), IsColor(0x804000));
     EXPECT_THAT(At(0, 40), IsColor(0x402080));
     EXPECT_THAT(At(40, 0), IsColor(0x80007f));

@@ -1,0 +1,5 @@
+#include "app/run_game.h"
+
+int main(int argc, char** argv) {
+    return RunGame(argc, argv);
+}
