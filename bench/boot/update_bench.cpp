@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "boot/update/auto_update_mgr.h"
@@ -71,6 +72,7 @@ public:
         mgr.OnError = [](auto type, int) { throw std::runtime_error(std::string(NameOf(type))); };
 
         UpdateCost cost;
+        malloc_trim(0);  // Else what earlier figures have freed would hide the growth.
         const double residentBefore = ResidentMebibytes();
         const Clock::time_point start = Clock::now();
         mgr.StartAutoUpdate(Root(), 5, 65536);
