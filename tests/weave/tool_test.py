@@ -15,6 +15,17 @@ public:
 };
 """
 DOOR_SOURCE = '#include "game/door.h"\nvoid Door::Open(int) {}\nvoid Door::Open(float) {}\n'
+LIFT = """#pragma once
+struct alpha {};
+struct Beta {};
+class Lift {
+public:
+    void Move(int& floor, int speed) {}
+    void Move(int floor, int speed) {}
+    void Load(Beta cargo) {}
+    void Load(alpha cargo) {}
+};
+"""
 
 
 class ToolTest(unittest.TestCase):
@@ -44,6 +55,16 @@ class ToolTest(unittest.TestCase):
             "Door.Open(float)\t__Hotfix_Open_1\tplain",
             "Door.Width()\tno slot: it may run at compile time",
             "Door.ctor()\tno slot: the compiler writes it",
+        ])
+
+    def test_overloads_of_one_length_sort_marks_before_letters_and_letters_without_case(self):
+        self.weave({"lift.h": LIFT})
+        slots = [line.split("\t")[:2] for line in (self.folder / "out/slots.txt").read_text().splitlines()]
+        self.assertEqual([slot for slot in slots if not slot[0].startswith("Lift.ctor")], [
+            ["Lift.Load(alpha)", "__Hotfix_Load_0"],
+            ["Lift.Load(Beta)", "__Hotfix_Load_1"],
+            ["Lift.Move(int, int)", "__Hotfix_Move_0"],
+            ["Lift.Move(int &, int)", "__Hotfix_Move_1"],
         ])
 
     def test_a_fault_stops_the_build_and_names_its_file_and_line(self):

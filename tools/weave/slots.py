@@ -45,7 +45,22 @@ def members_of(catalog, record, extra=()):
 
 
 def _order(catalog, operation):
-    return operation.name, len(operation.parameters), _key(catalog, operation).casefold()
+    return operation.name, len(operation.parameters), _collation(_key(catalog, operation))
+
+
+# Overloads sort as text does in a dictionary: marks before digits before letters, and case only breaks a tie.
+MARKS = "_-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$"
+
+
+def _collation(text):
+    def weight(character):
+        if character.isdigit():
+            return 1, character
+        if character.isalpha():
+            return 2, character.casefold()
+        return 0, MARKS.index(character) if character in MARKS else len(MARKS)
+
+    return tuple(map(weight, text)), text.swapcase()
 
 
 def _key(catalog, operation):
