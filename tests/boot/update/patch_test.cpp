@@ -4,6 +4,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/zip_archive.h"
 #include "support/eventually.h"
+#include "support/game_folders.h"
 #include "update/update_fixture.h"
 
 namespace {
@@ -142,6 +143,30 @@ TEST(UnZipThreads, WritesOnlyInsideItsFolderAndReportsOnce) {
     EXPECT_TRUE(SameFiles(FilesIn(root / "out"), inside));
     EXPECT_EQ(FilesIn(root.Path()).size(), inside.size());
     EXPECT_TRUE(is_directory(root / "out/folder"));
+}
+
+TEST(ZipToolsThreads, FinishesOnlyWhenEveryEntryWasWritten) {
+    using enum ZipTools::UnCompressStatus;
+    const GameFolders folders;
+    const struct {
+        const char* name;
+        std::string archive;
+        ZipTools::UnCompressStatus status;
+    } cases[] = {
+        {"whole", Zip({{"a.ab", "a"}, {"sub/b.ab", "b"}}), unCompFinished},
+        {"an entry outside", Zip({{"a.ab", "a"}, {"../outside", "evil"}}), unCompError},
+        {"nothing in it", Zip({{"empty.ab", ""}}), unCompError},
+        {"no archive", "no archive", unCompError},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ZipTools::UnCompress(folders.temporary.Write("patch.zip", each.archive));
+        ASSERT_TRUE(Eventually([] { return ZipTools::UnStatus() != unComping; }));
+        EXPECT_EQ(ZipTools::UnStatus(), each.status);
+        ZipTools::ResetUnCompress();
+    }
+    EXPECT_EQ(folders.persistent.Read("a.ab") + folders.persistent.Read("sub/b.ab"), "ab");
+    EXPECT_FALSE(FileExists(folders.persistent.Path().parent_path() / "outside"));
 }
 
 TEST(ZipTools, ArchiveHoldsWhatDiffersUnderEachKey) {

@@ -55,7 +55,10 @@ ZipTools::UnCompressStatus ZipTools::UnCompressThreadProc(const std::stop_token&
         std::this_thread::sleep_for(PAUSE_BETWEEN_PIECES);
         return !stop.stop_requested();
     });
-    return finished ? UnCompressStatus::unCompFinished : UnCompressStatus::unCompNone;
+    if (!finished) return UnCompressStatus::unCompNone;
+    // An entry that was left out, or an archive without a byte, is no patch that can be trusted.
+    const bool isWhole = m_AllFileRead >= 1 && m_FileRead >= m_AllFileRead;
+    return isWhole ? UnCompressStatus::unCompFinished : UnCompressStatus::unCompError;
 }
 
 float ZipTools::UnCompressProcess() {

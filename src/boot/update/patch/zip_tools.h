@@ -19,7 +19,9 @@ public:
     /// An archive's key in the patch index.
     static std::string GetZipFileName(std::string_view oldVersion, std::string_view newVersion);
 
-    /// Stops what is being unpacked, and starts on this archive. Nothing for an empty name.
+    /// Stops what is being unpacked, and starts on this archive. Nothing for an empty name. It ends `unCompFinished`
+    /// only when every byte of every entry was written: an archive that cannot be read, holds nothing, or has an entry
+    /// that was left out for lying outside the folder ends `unCompError`.
     static void UnCompress(const std::string& zipFileName);
     /// From 0 to 1 while unpacking, and 0 again afterwards.
     static float UnCompressProcess();
