@@ -45,6 +45,7 @@ TEST(Value, ProductsAndQuotientsAreNormalAndDivisionByZeroGivesZero) {
     EXPECT_THAT(Value(500, 1) * Value(-4, 2), HasFields(-2, 4));
     EXPECT_THAT(Value(2, 1) * 16777217, HasFields(33.554434, 3));
     EXPECT_THAT(Value(1, 3) / Value(4, 1), HasFields(250, 1));
+    EXPECT_THAT(Value(3, 1) / 4, HasFields(750, 0));
     for (const Value zero : {Value(7, 3) / Value(0, 2), Value(7, 3) / 0, 0.0f * Value(7, 3)}) {
         EXPECT_THAT(zero, HasFields(0, 0));
     }
@@ -93,6 +94,28 @@ TEST(ValuePow, ChunksNeverOverflowJustUnderATableBound) {
 TEST(ValuePow, CachedPowerIsRightWhereverTheCheckpointsStand) {
     for (const double exp : {30, 30, 33, 12, 13, 15, 5, 31, 4000, 3985, 2500, 1}) {
         EXPECT_NEAR(Log10(Value::Pow(SOURCE, 1.5, exp, 3)), exp * std::log10(1.5), 1e-10) << exp;
+    }
+}
+
+TEST(ValuePow, CachedPowerSlidesItsCheckpointsUpAndReadsFromTheNearest) {
+    constexpr double COEF = 1.7;
+    const auto chunked = [](double exp) { return Value::Pow(COEF, exp); };
+    const Value at10 = chunked(10), at20 = at10 * at10, at30 = at20 * at10;
+    EXPECT_TRUE(Value::Pow(SOURCE, COEF, 30, 3).Equals(at30));
+
+    const Value slide = chunked(3), at13 = at10 * slide, at23 = at20 * slide, at33 = at30 * slide;
+    EXPECT_TRUE(Value::Pow(SOURCE, COEF, 33, 3).Equals(at33));
+    const std::pair<double, Value> reads[] = {
+        {23, at23},
+        {12, at13 / chunked(1)},
+        {5, chunked(5)},
+        {25, at23 * chunked(2)},
+        {18, at13 * chunked(5)},
+        {20, at23 / chunked(3)},
+        {33, at33},
+    };
+    for (const auto& [exp, expected] : reads) {
+        EXPECT_TRUE(Value::Pow(SOURCE, COEF, exp, 3).Equals(expected)) << exp;
     }
 }
 
