@@ -87,7 +87,9 @@ TEST_F(Logging, PlatformMessagesAreCopiedOnce) {
     EXPECT_THAT(FileLines(), ElementsAre("13:20:01.250[E]::thrown", "13:20:01.250    ::trace"));
 }
 
-TEST_F(Logging, StackTraceStaysWithItsLineWhenThreadsLogAtOnce) {
+class LoggingThreads : public Logging {};
+
+TEST_F(LoggingThreads, StackTraceStaysWithItsLineWhenThreadsLogAtOnce) {
     ODebugLogger::Init();
     const auto work = [] {
         for (int line = 0; line < 20; ++line) {

@@ -33,10 +33,10 @@ bool RunFramesUntil(const std::function<bool()>& done) {
     return true;
 }
 
-class SavedPreferences : public testing::Test {
+class SavedPreferencesThreads : public testing::Test {
 protected:
-    SavedPreferences() { Preferences::Open(file); }
-    ~SavedPreferences() override { ResetProcessState(); }
+    SavedPreferencesThreads() { Preferences::Open(file); }
+    ~SavedPreferencesThreads() override { ResetProcessState(); }
 
     void Restart() {
         ResetProcessState();
@@ -102,7 +102,7 @@ int KillWhileSaving(const std::filesystem::path& file, std::chrono::microseconds
 
 }  // namespace
 
-TEST_F(SavedPreferences, EveryKindOutlastsAQuit) {
+TEST_F(SavedPreferencesThreads, EveryKindOutlastsAQuit) {
     const std::string awkward("007'); --\0塔", 13);
     Preferences::SetInt("int", INT_MIN);
     Preferences::SetFloat("whole float", 1);
@@ -125,7 +125,7 @@ TEST_F(SavedPreferences, EveryKindOutlastsAQuit) {
     EXPECT_FALSE(Preferences::Has("gone"));
 }
 
-TEST_F(SavedPreferences, WhatWasSetBeforeOpeningHoldsOverTheFile) {
+TEST_F(SavedPreferencesThreads, WhatWasSetBeforeOpeningHoldsOverTheFile) {
     for (const char* key : {"kept", "changed", "removed"}) {
         Preferences::SetInt(key, 1);
     }
@@ -139,7 +139,7 @@ TEST_F(SavedPreferences, WhatWasSetBeforeOpeningHoldsOverTheFile) {
     EXPECT_TRUE(FileHolds({{"kept", 1}, {"changed", 2}}));
 }
 
-TEST_F(SavedPreferences, FramesCarryChangesToTheFile) {
+TEST_F(SavedPreferencesThreads, FramesCarryChangesToTheFile) {
     Preferences::SetInt("coins", 1);
     EXPECT_TRUE(FileHolds({}));
     FrameLoop::RunFrame(0.02f);
@@ -147,7 +147,7 @@ TEST_F(SavedPreferences, FramesCarryChangesToTheFile) {
     EXPECT_TRUE(RunFramesUntil([&] { return FileHolds({{"coins", 2}}); }));
 }
 
-TEST_F(SavedPreferences, AFullDiskIsReportedLosesNothingAndIsTriedAgain) {
+TEST_F(SavedPreferencesThreads, AFullDiskIsReportedLosesNothingAndIsTriedAgain) {
     Preferences::SetInt("coins", 1);
     Preferences::Commit();
     Preferences::SetInt("coins", 2);
@@ -164,7 +164,7 @@ TEST_F(SavedPreferences, AFullDiskIsReportedLosesNothingAndIsTriedAgain) {
     EXPECT_TRUE(RunFramesUntil([&] { return FileHolds({{"coins", 3}, {"level", 5}}); }));
 }
 
-TEST_F(SavedPreferences, ADamagedFileIsSetAsideUntouched) {
+TEST_F(SavedPreferencesThreads, ADamagedFileIsSetAsideUntouched) {
     Preferences::SetText("big", std::string(20'000, 'x'));
     ResetProcessState();
     const std::string sound = folder.Read("prefs.db");
@@ -193,7 +193,7 @@ TEST(Preferences, StayInMemoryWhenTheFileCannotBeOpened) {
     EXPECT_EQ(Preferences::GetInt("coins"), 1);
 }
 
-TEST_F(SavedPreferences, AKilledProcessReopensToAStateThatItCommitted) {
+TEST_F(SavedPreferencesThreads, AKilledProcessReopensToAStateThatItCommitted) {
     std::minstd_rand random(1);
     for (int round = 0; round < 25; ++round) {
         ResetProcessState();
