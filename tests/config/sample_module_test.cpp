@@ -1,14 +1,18 @@
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "config/constants/common_dic_config.h"
 #include "config/constants/global_value.h"
 #include "config/indexer_static.h"
+#include "config/names/name_config.h"
 #include "config/records/monster_data.h"
 #include "config/records/quality_data.h"
 #include "config/records/spawn_data.h"
 #include "config/records/tower_data.h"
 #include "config/rows/table_factory.h"
+#include "config/rows/text_rows.h"
 #include "config/tables/config_manager.h"
 #include "hotupdate/hot_mgr.h"
 #include "platform/frame/routine.h"
@@ -38,10 +42,18 @@ protected:
         hotMgr::Init();
     }
 
-    /// How many of the registered tables have loaded, counted in registration order.
+    /// Every row class but the two that have no table, in the factory's order.
+    static std::vector<TypeId> TableRowClasses() {
+        std::vector<TypeId> rowClasses = TableFactory::RowClasses();
+        std::erase(rowClasses, TypeId::Of<ResTextItem>());
+        std::erase(rowClasses, TypeId::Of<ResErrCodeItem>());
+        return rowClasses;
+    }
+
+    /// How many tables have loaded, counted in the order in which they load.
     static int LoadedTables() {
         int count = 0;
-        for (const TypeId rowClass : TableFactory::RowClasses()) {
+        for (const TypeId rowClass : TableRowClasses()) {
             if (ConfigManager::Instance().GetOfType(rowClass)) ++count;
         }
         return count;
@@ -57,9 +69,9 @@ protected:
     TestContent content;
 };
 
-TEST_F(SampleModule, RegistersEveryTableUnderItsRowClassInTheFactorysOrder) {
+TEST_F(SampleModule, RegistersATableForEachRowClassUnderItsName) {
     std::vector<std::string> expected;
-    for (const TypeId rowClass : TableFactory::RowClasses()) {
+    for (const TypeId rowClass : TableRowClasses()) {
         expected.push_back(rowClass.Name());
     }
     std::vector<std::string> registered;
@@ -72,10 +84,11 @@ TEST_F(SampleModule, RegistersEveryTableUnderItsRowClassInTheFactorysOrder) {
 }
 
 TEST_F(SampleModule, TablesLoadOneAFrameFromTheBundle) {
+    ASSERT_TRUE(std::filesystem::exists(content.BundlePath("staticjson.ab")));
     std::vector<float> progress;
     const Routine loading = ConfigManager::Instance().LoadAllConfig([&](float step) { progress.push_back(step); });
     loading.Start();
-    const int tables = static_cast<int>(TableFactory::RowClasses().size());
+    const int tables = static_cast<int>(TableRowClasses().size());
     ASSERT_EQ(ConfigManager::TableHeader.size(), static_cast<std::size_t>(tables));
     for (int frame = 1; frame <= tables; ++frame) {
         ASSERT_EQ(LoadedTables(), frame);
@@ -87,9 +100,10 @@ TEST_F(SampleModule, TablesLoadOneAFrameFromTheBundle) {
     EXPECT_THAT(progress, ElementsAreArray(std::vector<float>(tables, 1.0f)));
 }
 
-TEST_F(SampleModule, TheIndexAndTheLookupMapsAnswerOnceTheTablesHaveLoaded) {
+TEST_F(SampleModule, TheIndexAndTheLookupMapsAnswerOnceTheBootHasLoadedTheTables) {
     LoadAll();
-    CallModule("OnTablesLoaded");
+    EXPECT_TRUE(CommonDicConfig::Instance().m_qualityDataCacheMap.empty());
+    OrvixLogic::NameConfig::Instance().InitConfig();  // As the boot does next.
 
     const Ref<TowerData> archer = IndexerStatic::GetTower(1);  // range 40000, crit_chance 500, cooldown 800
     ASSERT_TRUE(archer);

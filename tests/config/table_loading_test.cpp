@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <optional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 namespace {
 
 using namespace OrvixStatic;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
@@ -95,29 +99,36 @@ TEST_F(TableLoading, AnEmptyRegistryEndsAtOnce) {
     EXPECT_TRUE(progress.empty());
 }
 
-TEST_F(TableLoading, AMissingFileStopsTheLoad) {
-    const Routine loading = StartLoading();
-    RunFrames(4);
-    EXPECT_TRUE(loading.HasFailed());
-    EXPECT_TRUE(log.Has("resources/@staticjson/Health.json is missing"));
-}
-
 TEST_F(TableLoading, ABadTableStopsTheLoadAndIsNamed) {
     const std::string good = R"({"stage": 1, "coef": 1, "note": ""})";
-    const std::pair<std::string, std::string> cases[] = {
-        {"[{", "parse error"},
-        {good, "not an array"},
-        {"[" + good + ", 7]", "row 2: the row is not an object"},
-        {R"([{"stage": 1, "coef": 1}])", R"(row 1: column "note": the cell is missing)"},
-        {R"([{"stage": 1, "coef": null, "note": ""}])", R"(row 1: column "coef": the cell is null)"},
-        {R"([{"stage": 1, "coef": "x", "note": ""}])", R"(row 1: column "coef": "x" is not)"},
-        {"[" + good + "," + good + "]", R"(row 2: column "stage": the key 1 is taken)"},
-        {R"([{"coef":)" + std::string(100'000, '[') + std::string(100'000, ']') + R"(, "stage": 1, "note": ""}])",
-         R"(column "coef": the cell is an array)"},
+    const std::vector<std::string> columns = {"stage", "coef", "note"};
+    struct Case {
+        std::optional<std::string> json;  ///< None for a missing file.
+        std::vector<std::string> columns;
+        std::string message;
     };
-    for (const auto& [json, message] : cases) {
+    const Case cases[] = {
+        {"[{", columns, "parse error"},
+        {good, columns, "not an array"},
+        {"[" + good + ", 7]", columns, "row 2: the row is not an object"},
+        {R"([{"stage": 1, "coef": 1}])", columns, R"(row 1: column "note": the cell is missing)"},
+        {R"([{"stage": 1, "coef": null, "note": ""}])", columns, R"(row 1: column "coef": the cell is null)"},
+        {"[" + good + "]", {"stage"}, "row 1: the row class reads column 2, but only 1 are registered"},
+        {R"([{"stage": 1, "coef": "x", "note": ""}])", columns, R"(row 1: column "coef": "x" is not)"},
+        {"[" + good + "," + good + "]", columns, R"(row 2: column "stage": the key 1 is taken)"},
+        {R"([{"coef":)" + std::string(100'000, '[') + std::string(100'000, ']') + R"(, "stage": 1, "note": ""}])",
+         columns, R"(column "coef": the cell is an array)"},
+        // Last, since the loader goes on missing a file that it once found missing.
+        {std::nullopt, columns, "resources/@staticjson/Health.json is missing"},
+    };
+    for (const auto& [json, registered, message] : cases) {
         SCOPED_TRACE(message);
-        Publish("Health", json);
+        if (json) {
+            Publish("Health", *json);
+        } else {
+            std::filesystem::remove(folders.package / "builtin/@staticjson/Health.json");
+        }
+        ConfigManager::TableHeader.at("Health")->m_strList = registered;
         ResourceMgr::Instance().AutoUpdateClear();  // Unloads the last case's file.
         RunFrames();
         log.Clear();
@@ -126,7 +137,12 @@ TEST_F(TableLoading, ABadTableStopsTheLoadAndIsNamed) {
         RunFrames(4);
 
         EXPECT_TRUE(loading.HasFailed());
-        EXPECT_THAT(log.Failures(), ElementsAre(AllOf(HasSubstr(R"(table "Health")"), HasSubstr(message))));
+        const auto naming = AllOf(HasSubstr(R"(table "Health")"), HasSubstr(message));
+        if (json) {
+            EXPECT_THAT(log.Failures(), ElementsAre(naming));
+        } else {
+            EXPECT_THAT(log.Failures(), Contains(naming));  // After the resource loader's own line.
+        }
         EXPECT_EQ(progress.size(), 1u);
         EXPECT_EQ(log.Count(" cost "), 1);
         EXPECT_THAT(Keys<ResENTextItem>(), ElementsAre(9, 2));

@@ -1,6 +1,6 @@
 -- The configuration tables of the game, in the order in which they load. Each is named after its row class and loaded
 -- from "resources/@staticjson/<name>.json". Its columns are the JSON keys of its rows, in the order in which the row
--- class reads them: the key first.
+-- class reads them: the key first. `ResTextItem` and `ResErrCodeItem` have no table.
 local Tables = class "Sample.Tables"
 
 Tables.list = {
@@ -61,11 +61,9 @@ Tables.list = {
     {"ResCNSTextItem", {"id", "str"}},
     {"ResCNTTextItem", {"id", "str"}},
     {"ResENTextItem", {"id", "str"}},
-    {"ResTextItem", {"id", "str"}},
     {"ResCNSErrCodeItem", {"id", "text"}},
     {"ResCNTErrCodeItem", {"id", "text"}},
     {"ResENErrCodeItem", {"id", "text"}},
-    {"ResErrCodeItem", {"id", "text"}},
     {"ResNameItem", {"id", "firstName", "secondName"}},
     {"ResTabooWordItem", {"id", "word"}},
     {"ResGlobalCfgItem", {"kname", "value"}},
