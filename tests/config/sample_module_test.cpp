@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "config/constants/common_config.h"
 #include "config/constants/common_dic_config.h"
 #include "config/constants/global_value.h"
 #include "config/indexer_static.h"
@@ -120,7 +121,11 @@ TEST_F(SampleModule, TheIndexAndTheLookupMapsAnswerOnceTheBootHasLoadedTheTables
     EXPECT_FLOAT_EQ(epic->m_qualityData->m_fQualityAttackCoef, 1.5f);
     EXPECT_FLOAT_EQ(epic->m_enchantSetDamage, 0.25f);
     EXPECT_EQ(epic->m_iNameId, 7902u);
+    using Spawn = CommonConfig::MonsterSpawn;
+    EXPECT_EQ(maps.GetMonsterSpawnSequence(Spawn::s_monsterValidCount)->m_rawStr, "3,0|4,0|3,0|4,0|3,0");
     EXPECT_THAT(maps.GetMonsterSpawnSequence(1001)->m_spawnMonsterIDArray, ElementsAre(5));
+    EXPECT_EQ(maps.m_monsterSequenceMap.size(),
+              static_cast<std::size_t>(Spawn::s_monsterValidCount + Spawn::s_bossValidCount));
     EXPECT_THAT(maps.GetCycleChallengeMonsterBossSpawnSequence(1001)->m_spawnMonsterIDArray, ElementsAre(5, 5));
     EXPECT_EQ(maps.GetCycleChallengeMonsterSpawnSequence(2)->m_rawStr, "3,0|4,0");
     EXPECT_FLOAT_EQ(maps.GetMonsterDebuffIncomeCoef(EMonsterType::Boss), 0.5f);

@@ -19,16 +19,13 @@ LookupMaps.itemLevelBonus = {{key = 0, value = 1}, {key = 100, value = 1.2}, {ke
 -- How long a debuff lasts on each kind of monster, by `EMonsterType`.
 LookupMaps.debuffFactors = {[0] = 1, [1] = 1, [2] = 0.8, [3] = 0.5}
 
--- The waves, "monster,path|monster,path", by sequence key: normal waves from 1, boss waves from 1001.
-LookupMaps.waves = {
-    [1] = "1,0|1,0|2,0|1,0|2,0",
-    [2] = "2,0|3,0|2,0|3,0",
-    [3] = "3,0|4,0|3,0|4,0|3,0",
-    [1001] = "5,0",
-    [1002] = "4,0|5,0|4,0",
-}
-LookupMaps.cycleWaves = {[1] = "1,0|2,0|3,0", [2] = "3,0|4,0"}
-LookupMaps.cycleBossWaves = {[1001] = "5,0|5,0"}
+-- The waves, "monster,path|monster,path". The stage flow goes round as many normal and boss waves as
+-- `CommonConfig.MonsterSpawn` says, under the keys from 1 and from 1001; these few take turns in them.
+LookupMaps.normalWaves = {"1,0|1,0|2,0|1,0|2,0", "2,0|3,0|2,0|3,0", "3,0|4,0|3,0|4,0|3,0"}
+LookupMaps.bossWaves = {"5,0", "4,0|5,0|4,0"}
+-- The cycle challenge draws its waves from its own two maps.
+LookupMaps.cycleWaves = {"1,0|2,0|3,0", "3,0|4,0"}
+LookupMaps.cycleBossWaves = {"5,0|5,0", "4,0|5,0"}
 
 -- The wave effects that every tenth level brings, and how the screens show them.
 LookupMaps.levelEffects = {[10] = 20023, [20] = 20024, [30] = 20025, [40] = 20026, [50] = 20027, [60] = 20028}
@@ -41,9 +38,12 @@ function LookupMaps.Fill()
     maps.m_qualityDataCacheMap = LookupMaps.Qualities()
     maps.m_itemLevelAdditiveMap = LookupMaps.itemLevelBonus
     maps.m_monsterDebuffIncomeCoefMap = LookupMaps.debuffFactors
-    maps.m_monsterSequenceMap = LookupMaps.Sequences(LookupMaps.waves)
-    maps.m_cycleChallengeMonsterSequenceMap = LookupMaps.Sequences(LookupMaps.cycleWaves)
-    maps.m_cycleChallengeMonsterBossSequencMap = LookupMaps.Sequences(LookupMaps.cycleBossWaves)
+    maps.m_monsterSequenceMap = LookupMaps.Sequences({
+        {LookupMaps.normalWaves, 1, CommonConfig.MonsterSpawn.s_monsterValidCount},
+        {LookupMaps.bossWaves, 1001, CommonConfig.MonsterSpawn.s_bossValidCount},
+    })
+    maps.m_cycleChallengeMonsterSequenceMap = LookupMaps.Sequences({{LookupMaps.cycleWaves, 1, 2}})
+    maps.m_cycleChallengeMonsterBossSequencMap = LookupMaps.Sequences({{LookupMaps.cycleBossWaves, 1001, 2}})
     maps.m_effectDataCacheMap = LookupMaps.Effects()
     maps.m_monsterConstLevelToEffect = LookupMaps.levelEffects
     maps.m_monsterHealthCoefOfLevelList = LookupMaps.HealthFactors()
@@ -66,10 +66,14 @@ function LookupMaps.Qualities()
     return qualities
 end
 
-function LookupMaps.Sequences(texts)
+-- Each run is {waves, first key, count}: the keys from the first on take the waves in turn.
+function LookupMaps.Sequences(runs)
     local sequences = {}
-    for _, key in ipairs(LookupMaps.SortedKeys(texts)) do
-        sequences[key] = SpawnSequence(texts[key])
+    for _, run in ipairs(runs) do
+        local waves, firstKey, count = run[1], run[2], run[3]
+        for i = 0, count - 1 do
+            sequences[firstKey + i] = SpawnSequence(waves[i % #waves + 1])
+        end
     end
     return sequences
 end

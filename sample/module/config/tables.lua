@@ -73,7 +73,7 @@ Tables.list = {
 function Tables.Register()
     for _, entry in ipairs(Tables.list) do
         local name, columns = entry[1], entry[2]
-        local rowClass = typeof(name)
+        local rowClass = assert(typeof(name), name .. " is no row class")
         local create = function() return TableFactory.CreateOfType(rowClass) end
         OrvixStatic.ConfigManager.RegisterTable(name, OrvixStatic.TableHeaderItem(name, create, columns))
     end
