@@ -24,6 +24,18 @@ public:
 
     /// Without the characters outside the basic multilingual plane, which most emoji are.
     static std::string TrimEmoji(std::string_view text);
+
+    // The boot's own texts, there before any table: ids 1001 to 1014 in Chinese, 1000 more in English.
+
+    /// Reads the player's language from the preferences: 2 is English; no choice is Chinese, whatever the system's.
+    static void LoadLocalLanguageSet();
+    /// Fills the boot texts anew.
+    static void InitTextStrDic();
+    /// The text of a Chinese id in the chosen language. Empty, with an error line, when there is none.
+    static std::string GetStr(int textID);
+    /// True at start.
+    static bool IsChinese();
+    static void SetIsChinese(bool chinese);
 };
 
 }  // namespace OrvixLogic
