@@ -68,6 +68,24 @@ TEST(Replacement, TakesEffectAfterInitAndAlsoForTheGamesOwnCalls) {
     EXPECT_EQ(World::Quadruple(1), 4);
 }
 
+TEST(Replacement, EachKindAlsoHoldsForCallsFromTheFileThatDefinesIt) {
+    StartFix("Unit", R"(
+        jov.ReplaceFunction(Unit, "_c__Hotfix_ctor_1")
+        function Fix.Construct(unit, name, health) unit.m_name = name:upper() end
+        jov.ReplaceFunction("__Hotfix_get_Health")
+        function Fix.Health(unit) return 40 end
+        jov.ReplaceFunction()
+        function Fix.Cry(unit) return "boo" end
+        jov.ReplaceFunction("__Hotfix_SetValue_1")
+        function Fix.SetPair(unit, a, b) unit.m_log = "pair " .. a + b end
+        jov.ReplaceFunction(World)
+        function Fix.Twice(value) return value + 1 end)");
+
+    EXPECT_EQ(World::Parade(), "SCOUT 41 booboo pair 3");
+    hotMgr::ReleaseAll();
+    EXPECT_EQ(World::Parade(), "scout 6 hellohello ii;");
+}
+
 TEST(Replacement, PassThroughRunsTheOwnBodyAndRestoresTheSlotAfterAThrow) {
     LogCapture log;
     StartFix("World", R"(

@@ -80,6 +80,12 @@ std::vector<Unit*> World::Everyone() {
     return units;
 }
 
+std::string World::Parade() {
+    const Ref<Unit> unit = Make<Unit>("scout", 3);
+    unit->SetValue(1, 2);
+    return unit->m_name + " " + std::to_string(Twice(unit->Health())) + " " + unit->CryTwice() + " " + unit->m_log;
+}
+
 void World::RunOnWorker(const Action& action) {
     std::thread(action).join();
 }

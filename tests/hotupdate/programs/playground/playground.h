@@ -106,6 +106,8 @@ public:
     static std::string TypeName(const Any& value) { return value.Type().Name(); }
     static std::string NameOfType(TypeId type) { return type.FullName(); }
     static std::vector<Unit*> Everyone();
+    /// Makes a unit and uses it, all from the file that defines them both.
+    static std::string Parade();
     static void Start(const Routine& routine) { routine.Start(); }
 
     static std::string Which(int) { return "int"; }
