@@ -1,9 +1,11 @@
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "framework/value/value.h"
+#include "support/allocations.h"
 #include "support/figure.h"
 
 namespace {
@@ -38,8 +40,21 @@ double NanosecondsPerOperation() {
     return NanosecondsPerIteration(body) / PAIR_COUNT;
 }
 
+/// Over all three operations; the promise is none.
+double AllocationsPerOperation() {
+    const std::vector<std::pair<Value, Value>> pairs = MixedPairs();
+    const std::uint64_t before = AllocationCount();
+    for (const auto& [a, b] : pairs) {
+        benchmark::DoNotOptimize(a + b);
+        benchmark::DoNotOptimize(a * b);
+        benchmark::DoNotOptimize(a >= b);
+    }
+    return static_cast<double>(AllocationCount() - before) / (3 * PAIR_COUNT);
+}
+
 const Figure add("value.add", "ns", NanosecondsPerOperation<std::plus<>>);
 const Figure mul("value.mul", "ns", NanosecondsPerOperation<std::multiplies<>>);
 const Figure compare("value.compare", "ns", NanosecondsPerOperation<std::greater_equal<>>);
+const Figure allocations("value.allocations", "allocations/operation", &AllocationsPerOperation);
 
 }  // namespace
