@@ -2,6 +2,10 @@
 
 #include "framework/logging/log_mgr.h"
 #include "framework/text_resources.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/animation_controller.h"
+#include "platform/assets/material.h"
+#include "platform/assets/plain_assets.h"
 #include "platform/assets/shader.h"
 #include "platform/assets/stores/scene_loader.h"
 #include "resources/async_operation_mgr.h"
@@ -17,11 +21,22 @@ std::optional<std::string> LoadTextOnce(std::string_view name) {
 
 [[maybe_unused]] const TextResources::Loader noEarlierTextLoader = TextResources::SetLoader(&LoadTextOnce);
 
+/// An asset that has been destroyed is no answer, but an empty text is.
+template <class T>
+bool IsAnswer(const Ref<T>& answer) {
+    return Exists(answer);
+}
+
+template <class T>
+bool IsAnswer(const T& answer) {
+    return static_cast<bool>(answer);
+}
+
 /// The bundle loader's answer unless that is false or nothing, and else the built-in loader's.
 template <class Operation, class... Args>
 auto AskInTurn(const ResourceMgr& resources, Operation operation, const Args&... args) {
     auto answer = (resources.GetAssetLoader().*operation)(args...);
-    if (answer) return answer;
+    if (IsAnswer(answer)) return answer;
     return (resources.ResLoader().*operation)(args...);
 }
 
