@@ -100,6 +100,22 @@ TEST_F(BackgroundLoadTest, RetryFromInsideTheFailedCallbackIsServed) {
     EXPECT_THAT(prefabs.results, ElementsAre(IsLoaded()));
 }
 
+TEST_F(BackgroundLoadTest, WaitsThatJoinedAFailedOpenFailToo) {
+    CutInHalf("look.ab");
+    LoadPrefab(BOX);
+    int preloads = 0;
+    // The scene joins the open of prefab.ab, and the preload that of look.ab.
+    ASSERT_TRUE(loader.OnSceneLoadAsync(
+        "Main", [] { ADD_FAILURE(); }, 0));
+    ASSERT_TRUE(loader.PreloadAllType<Material>(content.BundlePath("look.ab"), [&] { ++preloads; }));
+    RunFrames(ENOUGH_FRAMES);
+
+    EXPECT_THAT(prefabs.results, ElementsAre(nullptr));
+    EXPECT_EQ(preloads, 1);
+    EXPECT_EQ(References("scene.main.ab"), 0);
+    EXPECT_EQ(References("look.ab"), 0);
+}
+
 TEST_F(BackgroundLoadTest, SoundBundleStillLoadsWhenTheWaitThatOpenedItFails) {
     CutInHalf("tex.ab");
     Record("prefab.ab").AddDependFile(content.BundlePath("text.ab"), 1);
