@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "platform/core/log_sink.h"
+#include "server/game/game_server.h"
+#include "server/game/sample_answers.h"
 #include "server/web/sample_site.h"
 #include "server/web/web_server.h"
 
@@ -22,9 +24,10 @@ sigset_t BlockStopSignals() {
     return signals;
 }
 
-void Serve(const std::string& cdnFolder, int port, bool logsRequests) {
+void Serve(const std::string& cdnFolder, int port, const sample::GamePorts& gamePorts, bool logsRequests) {
     const sigset_t stopSignals = BlockStopSignals();
-    const sample::SampleSite site(cdnFolder);
+    const sample::GameServer game(sample::SampleAnswers(), gamePorts);
+    const sample::SampleSite site(cdnFolder, sample::GameServerAddress{"127.0.0.1", game.Ports()});
     const auto answer = [&](const sample::WebRequest& request) {
         const sample::WebReply reply = site(request);
         if (logsRequests) fmt::print(stderr, "{} {} {}\n", request.method, request.path, reply.status);
@@ -43,11 +46,17 @@ void Serve(const std::string& cdnFolder, int port, bool logsRequests) {
 int main(int argc, char** argv) {
     std::string cdnFolder;
     int port = 0;
+    sample::GamePorts gamePorts;
     bool logsRequests = false;
-    CLI::App options("Serves the sample on loopback until it is interrupted. The first line of output is its port.");
+    CLI::App options(
+        "Serves the sample's web and game server on loopback until it is interrupted. The first line of output is the "
+        "web server's port; the server list there tells the game server's.");
     options.add_option("--cdn-dir", cdnFolder, "The packed CDN tree")->required()->check(CLI::ExistingDirectory);
     options.add_option("--port", port, "0, the default, takes a free one")->check(CLI::Range(0, 65535));
+    options.add_option("--tcp-port", gamePorts.tcp, "The game server's TCP port; 0 takes a free one");
+    options.add_option("--ws-port", gamePorts.webSocket, "The game server's WebSocket port; 0 takes a free one");
+    options.add_option("--kcp-port", gamePorts.kcp, "The game server's KCP port; 0 takes a free one");
     options.add_flag("--log-requests", logsRequests, "Write each request's path and status to standard error");
     CLI11_PARSE(options, argc, argv);
-    return RunGuarded([&] { Serve(cdnFolder, port, logsRequests); }) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return RunGuarded([&] { Serve(cdnFolder, port, gamePorts, logsRequests); }) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

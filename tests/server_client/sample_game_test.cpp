@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+
+#include "platform/script/module_compiler.h"
+#include "server/game/game_server.h"
+#include "server/game/sample_answers.h"
+#include "support/frames.h"
+#include "support/log_capture.h"
+#include "support/paths.h"
+#include "support/test_module.h"
+
+using namespace testing;
+using sample::GameServer;
+
+namespace {
+
+/// Starts the sample's client on a server entry of the test's server, and prints what it hears.
+constexpr const char* PLAYER = R"(
+local Client = require "net.client"
+local App = class "OrvixHot.OrvixHotFixApp"
+
+local EVENTS = {"onLoginBaseapp", "onReloginBaseappSuccessfully", "onDisconnected", "echo"}
+
+function App:Init() end
+
+function App:Begin(transport, encrypt, tcp, ws, kcp)
+    for _, event in ipairs(EVENTS) do assert(Drovik.Event.registerOut(event, self, event)) end
+    local entry = {game_host = "127.0.0.1", game_tcp_port = tcp, game_ws_port = ws, game_kcp_port = kcp}
+    Client.Start(entry, {transport = transport, encrypt = encrypt, account = "ada", heartbeatSeconds = 1,
+                         reconnectSeconds = 0.25})
+end
+
+function App:Echo()
+    assert(Client.current:Call("echo", 7, 2.5, "text\0bytes", false, {1, {2}}, {name = "x", level = 3}))
+end
+
+function App:onLoginBaseapp(account) print("login " .. account) end
+function App:onReloginBaseappSuccessfully(account) print("relogin " .. account) end
+function App:onDisconnected() print("disconnected") end
+function App:echo(number, float, text, flag, list, record)
+    print(string.format("echo %d %.1f %q %s %d,%d %s,%d", number, float, text, flag, list[1], list[2][1],
+                        record.name, record.level))
+end
+)";
+
+struct Case {
+    const char* transport;
+    bool encrypt;
+};
+
+class SampleGameThreads : public TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        ModuleSources sources = {{"main.lua", PLAYER}};
+        for (auto& [path, text] : ReadModuleSources(SourcePath("sample/module/net"))) {
+            sources["net/" + path] = text;
+        }
+        StartModule(sources);
+        const sample::GamePorts& ports = server.Ports();
+        CallModule("Begin", {GetParam().transport, GetParam().encrypt, ports.tcp, ports.webSocket, ports.kcp});
+    }
+
+    /// Runs frames until `done`, for at most a few seconds.
+    static bool Await(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            RunFrames();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    void AwaitLine(const std::string& line) {
+        EXPECT_TRUE(Await([&] { return std::ranges::count(log.Lines(), line) > 0; }))
+            << line << " never came: " << PrintToString(log.Lines());
+    }
+
+    LogCapture log;
+    GameServer server{sample::SampleAnswers()};
+};
+
+TEST_P(SampleGameThreads, ConnectsLogsInBeatsAndComesBackAfterADrop) {
+    AwaitLine("login ada");
+    ASSERT_THAT(server.Clients(), SizeIs(1));
+    EXPECT_EQ(server.Clients()[0]->Account(), "ada");
+    EXPECT_EQ(server.Clients()[0]->Encrypted(), GetParam().encrypt);
+
+    CallModule("Echo");
+    AwaitLine(R"(echo 7 2.5 "text\0bytes" false 1,2 x,3)");
+    const auto first = server.Clients()[0];
+    EXPECT_TRUE(Await([&] { return first->Heartbeats() >= 3; }));
+    EXPECT_THAT(log.Lines(), Not(Contains("disconnected")));
+
+    server.DropClients();
+    AwaitLine("relogin ada");
+    EXPECT_THAT(log.Lines(), Contains("disconnected"));
+    log.Clear();
+    CallModule("Echo");
+    AwaitLine(R"(echo 7 2.5 "text\0bytes" false 1,2 x,3)");
+    EXPECT_THAT(log.Failures(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SampleGameThreads,
+                         Values(Case{"tcp", false}, Case{"tcp", true}, Case{"ws", false}, Case{"ws", true},
+                                Case{"kcp", false}, Case{"kcp", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.transport) + (info.param.encrypt ? "Encrypted" : "Plain");
+                         });
+
+}  // namespace
