@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "battle/game_manager.h"
+#include "config/role_data.h"
+#include "platform/core/any.h"
+
+/// A battle as the hot-update module drives one, without a window or sockets: it logs in with a role record of plain
+/// values, runs frames of given lengths with one `GameManager::Update` each, and delivers server events straight to
+/// their listeners. The server's clock moves with the frames.
+///
+///     BattleFixture battle;
+///     battle.Login();
+///     battle.Frames(30, 1.0f / 60);
+///     battle.Deliver("ntfRebornSpeed", {20000, battle.ServerSeconds() + 60});
+///
+/// The role's getters read `state`, so a test may change what the server says at any time. Its requests are left
+/// unset, so that calling one throws.
+class BattleFixture {
+public:
+    /// What the role's getters answer.
+    struct RoleState {
+        std::int64_t serverMilliseconds = 1'700'000'000'000;
+        double serverSecondsPassed = 0;  ///< Since the fixture was made; the frames add to it.
+        std::uint64_t uid = 10001;
+        int curMap = 1;
+        int curMapStage = 1;
+        int curMapStageMax = 1;
+        int maxStage = 1;
+        int rebornCount = 0;
+        bool inWorldBoss = false;
+        bool inCycleChallenge = false;
+        int level = 1;
+        std::uint64_t exp = 0;
+        int battlePetId = 0;
+        int battleHeroId = 0;
+    };
+
+    BattleFixture();
+    /// Logs out, if a login is left.
+    ~BattleFixture();
+    BattleFixture(const BattleFixture&) = delete;
+    BattleFixture& operator=(const BattleFixture&) = delete;
+
+    /// `Login` and then `LoginEnd`.
+    void Login();
+    void Logout();
+
+    /// One rendered frame of `delta` seconds, and the game manager's update in it.
+    void Frame(float delta);
+    void Frames(int count, float delta);
+
+    /// As the server client hands on a message: to every listener of that name, at once.
+    static void Deliver(std::string_view eventName, const std::vector<Any>& args = {});
+
+    /// The server's clock in whole seconds, as the managers read it.
+    int ServerSeconds() const;
+
+    OrvixLogic::GameManager& Game() const { return OrvixLogic::GameManager::Instance(); }
+
+    const std::shared_ptr<RoleState> state = std::make_shared<RoleState>();
+    const Ref<RoleData> role = Make<RoleData>();
+};
