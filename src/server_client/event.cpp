@@ -85,11 +85,11 @@ void Event::fireAll(std::string_view eventname, const std::vector<Any>& args) {
 }
 
 void Event::processOutEvents() {
-    Out().Drain("processOutEvents", &_isPauseOut);
+    Out().Drain("Event::processOutEvents: event=", &_isPauseOut);
 }
 
 void Event::processInEvents() {
-    In().Drain("processInEvents", nullptr);
+    In().Drain("Event::processInEvents: event=", nullptr);
 }
 
 void Event::pause() {

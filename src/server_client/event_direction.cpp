@@ -26,12 +26,13 @@ const Object* Identity(const Object* obj) {
     return adaptor && adaptor->GetModuleObject() ? adaptor->GetModuleObject().get() : obj;
 }
 
-void Call(const Pair& listener, const std::vector<Any>& args, std::string_view caller) {
+/// `logPrefix` names the caller in the log, ahead of the listener.
+void Call(const Pair& listener, const std::vector<Any>& args, std::string_view logPrefix) {
     try {
         listener.method.Invoke(*listener.obj, args);
     } catch (const std::exception& error) {
-        Dbg::ERROR_MSG(fmt::format("Event::{}: event={}::{}\n{}", caller, listener.method.DeclaringType(),
-                                   listener.funcname, error.what()));
+        Dbg::ERROR_MSG(
+            fmt::format("{}{}::{}\n{}", logPrefix, listener.method.DeclaringType(), listener.funcname, error.what()));
     }
 }
 
@@ -77,7 +78,7 @@ void EventDirection::DeliverNow(std::string_view eventname, const std::vector<An
     const std::list<Pair> snapshot = ListenersOf(eventname);
     for (const Pair& listener : snapshot) {
         const auto same = [&](const Pair& other) { return other.Is(listener.obj.get(), listener.funcname); };
-        if (std::ranges::any_of(ListenersOf(eventname), same)) Call(listener, args, "fire_");
+        if (std::ranges::any_of(ListenersOf(eventname), same)) Call(listener, args, "Event::fire_: event=");
     }
 }
 
@@ -88,7 +89,7 @@ void EventDirection::Queue(std::string_view eventname, const std::vector<Any>& a
     }
 }
 
-void EventDirection::Drain(std::string_view caller, const std::atomic<bool>* paused) {
+void EventDirection::Drain(std::string_view logPrefix, const std::atomic<bool>* paused) {
     {
         const std::scoped_lock lock(m_mutex);
         m_doingEvents.splice(m_doingEvents.end(), m_firedEvents);
@@ -96,7 +97,7 @@ void EventDirection::Drain(std::string_view caller, const std::atomic<bool>* pau
     while (!(paused && *paused)) {
         const std::optional<EventObj> event = TakeNext();
         if (!event) return;
-        Call(event->info, event->args, caller);
+        Call(event->info, event->args, logPrefix);
     }
 }
 

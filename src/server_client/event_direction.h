@@ -43,8 +43,9 @@ public:
     /// Runs the handlers with the lock held.
     void DeliverNow(std::string_view eventname, const std::vector<Any>& args);
     void Queue(std::string_view eventname, const std::vector<Any>& args);
-    /// Runs the handlers without the lock, and stops early while `paused`, if given, is set. `caller` is for the log.
-    void Drain(std::string_view caller, const std::atomic<bool>* paused);
+    /// Runs the handlers without the lock, and stops early while `paused`, if given, is set. `logPrefix` begins the
+    /// log line of a handler's error.
+    void Drain(std::string_view logPrefix, const std::atomic<bool>* paused);
     void Purge(const Object* obj, std::string_view eventname, std::string_view funcname);
     void Withdraw(std::string_view eventname, const Object* subject);
 

@@ -104,9 +104,8 @@ void NetworkInterfaceBase::connectCB(const Ref<ConnectState>& state, std::string
     Event::fireIn(ATTEMPT_ENDED, {state});
 }
 
-void NetworkInterfaceBase::FailAttempt(ConnectState& state, std::string_view transport, std::string_view error) {
-    Dbg::ERROR_MSG(fmt::format("{}::_asyncConnect(), connect to '{}:{}' fault! error = '{}'", transport,
-                               state.connectIP, state.connectPort, error));
+void NetworkInterfaceBase::FailAttempt(ConnectState& state, std::string_view logText, std::string_view error) {
+    Dbg::ERROR_MSG(fmt::format(fmt::runtime(logText), state.connectIP, state.connectPort, error));
     state.error = error;
 }
 

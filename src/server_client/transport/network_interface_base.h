@@ -97,8 +97,12 @@ protected:
 
     /// Announces the end of an attempt. Any thread may call it.
     void _asyncConnectCB(const Ref<ConnectState>& state);
-    /// Logs why an attempt failed, in the name of `transport`, and stores it.
-    static void FailAttempt(ConnectState& state, std::string_view transport, std::string_view error);
+    /// What TCP and WebSocket log when an attempt fails: the address, the port and the error.
+    static constexpr std::string_view TCP_CONNECT_FAULT =
+        "NetworkInterfaceTCP::_asyncConnect(), connect to '{}:{}' fault! error = '{}'";
+
+    /// Logs why an attempt failed, with a text that takes the address, the port and the error, and stores it.
+    static void FailAttempt(ConnectState& state, std::string_view logText, std::string_view error);
 
     /// Made at first use. Throws when the connection is not `valid`.
     Ref<PacketSenderBase> OpenSender();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -36,14 +37,23 @@ std::optional<Bytes> AwaitAnswer(UdpSocket& socket, const Endpoint& server) {
     return std::nullopt;
 }
 
-void RefuseAnswer(ConnectState& state, std::string_view forTheLog, std::string_view error) {
-    Dbg::ERROR_MSG(fmt::format("NetworkInterfaceKCP::_asyncConnect(), failed to connect to '{}:{}'! {}",
-                               state.connectIP, state.connectPort, forTheLog));
+constexpr const char* HELLO_ACK_MISMATCH =
+    "NetworkInterfaceKCP::_asyncConnect(), failed to connect to '{}:{}'! receive hello-ack({}!={}) mismatch!";
+
+/// Ends the attempt with `error`, and logs `logText` with the address, the port and `details`.
+template <class... Details>
+void RefuseAnswer(ConnectState& state, fmt::format_string<std::string&, int&, Details...> logText,
+                  std::string_view error, Details&&... details) {
+    Dbg::ERROR_MSG(fmt::format(logText, state.connectIP, state.connectPort, std::forward<Details>(details)...));
     state.error = error;
 }
 
 void ReadAnswer(ConnectState& state, ByteView datagram) {
-    if (datagram.empty()) return RefuseAnswer(state, "receive hello-ack error!", "receive hello-ack error!");
+    if (datagram.empty()) {
+        return RefuseAnswer(
+            state, "NetworkInterfaceKCP::_asyncConnect(), failed to connect to '{}:{}'! receive hello-ack error!",
+            "receive hello-ack error!");
+    }
 
     const auto answer = Make<MemoryStream>();
     answer->append(datagram, 0, static_cast<std::uint32_t>(datagram.size()));
@@ -53,10 +63,10 @@ void ReadAnswer(ConnectState& state, ByteView datagram) {
 
     const std::string& expected = NetworkInterfaceBase::UDP_HELLO_ACK;
     if (acknowledgement != expected) {
-        RefuseAnswer(state, fmt::format("receive hello-ack({}!={}) mismatch!", acknowledgement, expected),
-                     "hello-ack mismatch!");
+        RefuseAnswer(state, HELLO_ACK_MISMATCH, "hello-ack mismatch!", acknowledgement, expected);
     } else if (state.connID == 0) {
-        RefuseAnswer(state, "conv is 0!", "kcp conv error!");
+        RefuseAnswer(state, "NetworkInterfaceKCP::_asyncConnect(), failed to connect to '{}:{}'! conv is 0!",
+                     "kcp conv error!");
     }
 }
 
@@ -84,7 +94,8 @@ void NetworkInterfaceKCP::onAsyncConnect(ConnectState& state) {
                                    state.connectIP, state.connectPort));
         state.error = "timeout!";
     } catch (const std::exception& error) {
-        FailAttempt(state, "NetworkInterfaceKCP", error.what());
+        FailAttempt(state, "NetworkInterfaceKCP::_asyncConnect(), connect to '{}:{}' fault! error = '{}'",
+                    error.what());
     }
 }
 

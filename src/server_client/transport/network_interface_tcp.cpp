@@ -30,7 +30,7 @@ void NetworkInterfaceTCP::onAsyncConnect(ConnectState& state) {
     try {
         dynamic_cast<TcpSocket&>(*state.socket).Connect(state.connectIP, state.connectPort);
     } catch (const std::exception& error) {
-        FailAttempt(state, "NetworkInterfaceTCP", error.what());
+        FailAttempt(state, TCP_CONNECT_FAULT, error.what());
     }
 }
 

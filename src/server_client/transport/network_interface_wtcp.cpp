@@ -35,7 +35,7 @@ void NetworkInterfaceWTCP::TryConnect(const Ref<ConnectState>& state) {
         dynamic_cast<WebSocket&>(*state->socket).Open();
     } catch (const std::exception& error) {
         TakeAttemptOf(*state->socket);
-        FailAttempt(*state, "NetworkInterfaceTCP", error.what());
+        FailAttempt(*state, TCP_CONNECT_FAULT, error.what());
         _asyncConnectCB(state);
     }
 }
