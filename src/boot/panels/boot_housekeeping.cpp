@@ -11,11 +11,6 @@ BootHousekeeping::BootHousekeeping() {
     Application::Quitting().Add({this, &BootHousekeeping::OnAppQuit});
 }
 
-BootHousekeeping::~BootHousekeeping() {
-    Scenes::Loaded().Remove({this, &BootHousekeeping::OnSceneLoaded});
-    Application::Quitting().Remove({this, &BootHousekeeping::OnAppQuit});
-}
-
 void BootHousekeeping::OnSceneLoaded([[maybe_unused]] Scene& scene, [[maybe_unused]] SceneLoadMode mode) {
     AssetCacheManager::Instance().ClearUnUsed(false);
     ResourceMgr::Instance().UnloadUnUsed();

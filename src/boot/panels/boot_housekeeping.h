@@ -9,8 +9,8 @@ enum class SceneLoadMode;
 /// resources that nobody uses, and when the application quits it closes the HTTP clients and the bundles.
 class BootHousekeeping : public Object {
 public:
+    /// Its handlers go with it.
     BootHousekeeping();
-    ~BootHousekeeping() override;
 
 private:
     void OnSceneLoaded(Scene& scene, SceneLoadMode mode);
