@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
+#include "platform/net/socket.h"
 #include "platform/script/module_compiler.h"
 #include "server/game/game_server.h"
 #include "server/game/sample_answers.h"
+#include "server/web/sample_site.h"
 #include "support/frames.h"
 #include "support/log_capture.h"
 #include "support/paths.h"
@@ -97,6 +100,38 @@ TEST_P(SampleGameThreads, ConnectsLogsInBeatsAndComesBackAfterADrop) {
     CallModule("Echo");
     AwaitLine(R"(echo 7 2.5 "text\0bytes" false 1,2 x,3)");
     EXPECT_THAT(log.Failures(), IsEmpty());
+}
+
+TEST(SampleGameServerThreads, DropsAClientThatTalksNonsenseAndServesOn) {
+    LogCapture log;
+    const GameServer server;
+    const auto client = Make<TcpSocket>(AddressFamily::IPv4);
+    client->Connect("127.0.0.1", server.Ports().tcp);
+    // A login whose body claims a list of 2^32 - 1 values in 5 bytes.
+    client->SendAll(Bytes{202, 0, 5, 0, 6, 0xFF, 0xFF, 0xFF, 0xFF});
+    Bytes answer(16);
+    EXPECT_EQ(client->Receive(answer), 0u);
+    EXPECT_THAT(log.Lines(), Contains(HasSubstr("passes the body's end")));
+
+    const auto next = Make<TcpSocket>(AddressFamily::IPv4);
+    next->Connect("127.0.0.1", server.Ports().tcp);
+    next->SendAll(Bytes{206, 0});  // A heartbeat, which needs no login.
+    EXPECT_EQ(next->Receive(answer), 2u);
+    EXPECT_THAT(ByteView(answer).first(2), ElementsAre(72, 0));
+}
+
+TEST(SampleGameServer, ServerListNamesItsHostAndPorts) {
+    const sample::SampleSite site("unused",
+                                  sample::GameServerAddress{"127.0.0.1", {.tcp = 1, .webSocket = 2, .kcp = 3}});
+    sample::WebRequest request;
+    request.method = "GET";
+    request.path = sample::SampleSite::SERVER_LIST;
+    const auto entry = nlohmann::json::parse(site(request).body).at(0);
+    EXPECT_EQ(entry.at("game_host"), "127.0.0.1");
+    EXPECT_EQ(entry.at("game_tcp_port"), 1);
+    EXPECT_EQ(entry.at("game_ws_port"), 2);
+    EXPECT_EQ(entry.at("game_kcp_port"), 3);
+    EXPECT_EQ(entry.at("platform_name"), "androidZelB");
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, SampleGameThreads,
