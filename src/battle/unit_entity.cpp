@@ -47,8 +47,7 @@ void UnitEntity::Destroy() {
     m_destroyCallbacks.clear();
     OnDestroy();
     for (int index = 0; index < m_iComponentCount; ++index) {
-        const Ref<UnitComponent> component = m_components[index];
-        component->OnDestroy();
+        m_components[index]->OnDestroy();
     }
 }
 
@@ -64,8 +63,7 @@ void UnitEntity::DeregisterBeforeDestroyCallback(const DestroyCallback& callback
 void UnitEntity::OnUpdate(float deltaTime, float gameSpeed) {
     Update(deltaTime, gameSpeed);
     for (int index = 0; index < m_iComponentCount; ++index) {
-        const Ref<UnitComponent> component = m_components[index];
-        component->Update(deltaTime, gameSpeed);
+        m_components[index]->Update(deltaTime, gameSpeed);
     }
 }
 
@@ -77,8 +75,7 @@ void UnitEntity::Update([[maybe_unused]] float deltaTime, [[maybe_unused]] float
 
 void UnitEntity::StartComponent() {
     for (int index = 0; index < m_iComponentCount; ++index) {
-        const Ref<UnitComponent> component = m_components[index];
-        component->Start();
+        m_components[index]->Start();
     }
 }
 

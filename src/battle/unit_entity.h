@@ -86,6 +86,7 @@ private:
     bool m_bValid = true;
     std::vector<DestroyCallback> m_destroyCallbacks;
     int m_iComponentCount = 0;
+    /// Only ever added to, so a walk by index may call them without holding them.
     std::array<Ref<UnitComponent>, MAX_COMPONENTS> m_components;
 };
 

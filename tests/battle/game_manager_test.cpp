@@ -40,6 +40,7 @@ TEST(GameManagerTest, PhasesRunOverEveryManagerInListOrder) {
     EXPECT_EQ(Game().ManagerCount(), 4);
     EXPECT_NE(Game().Get<EntityManager>(), nullptr);
     EXPECT_EQ(Game().Get<JournalManager>(), a.get());
+    EXPECT_EQ(Game().Get(TypeId::Of<JournalManagerB>()), b.get());
     EXPECT_EQ(Game().Get<Journaling<IManager>>(), nullptr) << "a base is no key";
     EXPECT_EQ(Game().Get<IManager>(), nullptr);
     EXPECT_EQ(GameManager::LOGIC_MANAGER_INDEX, 0);
@@ -63,18 +64,18 @@ TEST(GameManagerTest, SecondLoginKeepsTheManagersAndSubscribesOnce) {
     BattleFixture battle;
     battle.Login();
     const ObjectId firstEntities = Game().Get<EntityManager>()->InstanceId();
-    FakeMapManager& map = *Game().Get<FakeMapManager>();
+    const Ref<FakeMapManager> map = Share(Game().Get<FakeMapManager>());  // Read after the logout.
     battle.Login();
 
     EXPECT_EQ(Game().Get<EntityManager>()->InstanceId(), firstEntities);
     EXPECT_EQ(std::count(journal->begin(), journal->end(), "Map.Awake"), 1);
     EXPECT_EQ(std::count(journal->begin(), journal->end(), "Map.Sycn"), 2);
-    EXPECT_EQ(map.changing.Count(), 1u);
+    EXPECT_EQ(map->changing.Count(), 1u);
     battle.Deliver("ntfRebornSpeed", {20000, battle.ServerSeconds() + 60});
     EXPECT_EQ(log.Count("加速回调"), 1);
 
     battle.Logout();
-    EXPECT_EQ(map.changing.Count(), 0u);
+    EXPECT_EQ(map->changing.Count(), 0u);
     battle.Deliver("ntfRebornSpeed", {20000, battle.ServerSeconds() + 60});
     EXPECT_EQ(log.Count("加速回调"), 1) << "the logout ends the registration";
     EXPECT_EQ(Game().GameSpeed(), 1);
@@ -228,8 +229,11 @@ TEST(GameManagerTest, ModuleHookEditsTheListBeforeItIsRegistered) {
         EXPECT_THROW(game.InsertManager(5, Make<JournalManager>()), std::out_of_range);
         EXPECT_EQ(game.ManagerCount(), 4);
         game.RemoveAtManager(-2);  // B, the last.
-        game.ReplaceManager<EntityManager>(Make<FakeMapManager>("Map", journal));
+        game.ReplaceManagerOfType(TypeId::Of<IEntityManager>(), Make<FakeMapManager>("Map", journal));
+        game.AddManager(Make<JournalManagerB>("D", journal));
+        game.RemoveManager<JournalManagerB>();
         game.RemoveManager<JournalManagerB>();  // None is left.
+        game.ReplaceManager<JournalManagerB>(Make<JournalManagerB>("E", journal));
     };
     GameManager::OnAfterInitManager = [steps] { Game().AddManager(steps); };
     BattleFixture battle;
@@ -238,6 +242,7 @@ TEST(GameManagerTest, ModuleHookEditsTheListBeforeItIsRegistered) {
 
     EXPECT_THAT(std::vector(journal->begin(), journal->begin() + 3), ElementsAre("Map.Awake", "A.Awake", "C.Awake"));
     EXPECT_EQ(Game().Get<EntityManager>(), nullptr);
+    EXPECT_EQ(Game().ManagerCount(), 4);
     EXPECT_EQ(Game().Get<StepManager>(), nullptr) << "it came after the registration";
     EXPECT_EQ(steps->steps, 0);
 }
