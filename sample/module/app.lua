@@ -12,6 +12,10 @@ end
 -- At the first frame of scene "Main". The module drives the game from here on.
 function App:StartEngine()
     print("The engine starts")
+    local status = Scenes.FindObject("Status")
+    if status then
+        status:FindComponent(UiText).Text = "游戏已开始"
+    end
 end
 
 return App
