@@ -113,6 +113,8 @@ void GameManager::Logout() {
         mapEvents->MapChangingEvent().Remove({this, &GameManager::OnMapChanging});
     }
     ForEachGuarded(m_managers, [](IManager& manager) { manager.OnDestroy(); });
+    // Once the growth caches exist, they drop their handlers here, and not at a login: a second login without a
+    // logout keeps the managers that subscribed them.
     RetireManagers();
     m_bInitialize = false;
     ++m_iLogins;

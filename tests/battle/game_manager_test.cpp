@@ -1,3 +1,4 @@
+#include <cmath>
 #include <stdexcept>
 
 #include <gmock/gmock.h>
@@ -161,11 +162,17 @@ TEST(GameManagerTest, GameSpeedNeverFallsBelowTheDefault) {
         std::function<void()> change;
         float speed;
     };
+    // clang-format off
     const Case cases[] = {
-        {[] { Game().SetGameSpeed(0.5f); }, 1}, {[] { Game().SetGameSpeed(2.5f); }, 2.5f},
-        {[] { Game().SpeedUp(true, 0); }, 1},   {[] { Game().SpeedUp(true, 3); }, 3},
-        {[] { Game().SpeedUp(false, 3); }, 1},  {[] { Game().SetGameSpeed(1); }, 1},
+        {[] { Game().SetGameSpeed(0.5f); }, 1},
+        {[] { Game().SetGameSpeed(2.5f); }, 2.5f},
+        {[] { Game().SetGameSpeed(std::nanf("")); }, 1},
+        {[] { Game().SpeedUp(true, 0); }, 1},
+        {[] { Game().SpeedUp(true, 3); }, 3},
+        {[] { Game().SpeedUp(false, 3); }, 1},
+        {[] { Game().SetGameSpeed(1); }, 1},
     };
+    // clang-format on
     for (const Case& each : cases) {
         journal->clear();
         each.change();
@@ -193,9 +200,9 @@ TEST(GameManagerTest, ServerSpeedUpEndsAtTheFirstCheckAfterItsEnd) {
     EXPECT_EQ(Game().GameSpeed(), 2);
 
     // The end is checked every two seconds of real time: at 2 s it is not yet reached, and at 4 s it is past.
-    battle.Frames(224, 1.0f / 64);
+    battle.Seconds(3.5f, 1.0f / 64);
     EXPECT_EQ(Game().GameSpeed(), 2);
-    battle.Frames(32, 1.0f / 64);
+    battle.Seconds(0.5f, 1.0f / 64);
     EXPECT_EQ(Game().GameSpeed(), 1);
 
     battle.Deliver("ntfRebornSpeed", {20000, battle.ServerSeconds() + 60});

@@ -62,6 +62,10 @@ void BattleFixture::Frames(int count, float delta) {
     }
 }
 
+void BattleFixture::Seconds(float seconds, float delta) {
+    Frames(static_cast<int>(std::ceil(seconds / delta)), delta);
+}
+
 void BattleFixture::Deliver(std::string_view eventName, const std::vector<Any>& args) {
     Drovik::Event::fireOut(eventName, args);
     Drovik::Event::processOutEvents();

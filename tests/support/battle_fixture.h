@@ -8,6 +8,7 @@
 #include "battle/game_manager.h"
 #include "config/role_data.h"
 #include "platform/core/any.h"
+#include "support/config_tables.h"
 
 /// A battle as the hot-update module drives one, without a window or sockets: it logs in with a role record of plain
 /// values, runs frames of given lengths with one `GameManager::Update` each, and delivers server events straight to
@@ -53,6 +54,8 @@ public:
     /// One rendered frame of `delta` seconds, and the game manager's update in it.
     void Frame(float delta);
     void Frames(int count, float delta);
+    /// Frames of `delta` until at least `seconds` have passed.
+    void Seconds(float seconds, float delta);
 
     /// As the server client hands on a message: to every listener of that name, at once.
     static void Deliver(std::string_view eventName, const std::vector<Any>& args = {});
@@ -62,6 +65,8 @@ public:
 
     OrvixLogic::GameManager& Game() const { return OrvixLogic::GameManager::Instance(); }
 
+    /// The configuration that the managers read: load it before the login, `battle.tables.LoadSample()`.
+    ConfigTables tables;
     const std::shared_ptr<RoleState> state = std::make_shared<RoleState>();
     const Ref<RoleData> role = Make<RoleData>();
 };
