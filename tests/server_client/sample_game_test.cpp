@@ -25,9 +25,8 @@ local EVENTS = {"onLoginBaseapp", "onReloginBaseappSuccessfully", "onDisconnecte
 
 function App:Init() end
 
-function App:Begin(transport, encrypt, tcp, ws, kcp)
+function App:Begin(transport, encrypt, entry)
     for _, event in ipairs(EVENTS) do assert(Drovik.Event.registerOut(event, self, event)) end
-    local entry = {game_host = "127.0.0.1", game_tcp_port = tcp, game_ws_port = ws, game_kcp_port = kcp}
     Client.Start(entry, {transport = transport, encrypt = encrypt, account = "ada", heartbeatSeconds = 1,
                          reconnectSeconds = 0.25})
 end
@@ -45,6 +44,20 @@ function App:echo(number, float, text, flag, list, record)
 end
 )";
 
+sample::WebRequest ServerListRequest() {
+    sample::WebRequest request;
+    request.method = "GET";
+    request.path = sample::SampleSite::SERVER_LIST;
+    return request;
+}
+
+ModuleSources WithNetFiles(ModuleSources sources) {
+    for (auto& [path, text] : ReadModuleSources(SourcePath("sample/module/net"))) {
+        sources["net/" + path] = text;
+    }
+    return sources;
+}
+
 struct Case {
     const char* transport;
     bool encrypt;
@@ -53,13 +66,11 @@ struct Case {
 class SampleGameThreads : public TestWithParam<Case> {
 protected:
     void SetUp() override {
-        ModuleSources sources = {{"main.lua", PLAYER}};
-        for (auto& [path, text] : ReadModuleSources(SourcePath("sample/module/net"))) {
-            sources["net/" + path] = text;
-        }
-        StartModule(sources);
-        const sample::GamePorts& ports = server.Ports();
-        CallModule("Begin", {GetParam().transport, GetParam().encrypt, ports.tcp, ports.webSocket, ports.kcp});
+        StartModule(WithNetFiles({{"main.lua", PLAYER}}));
+        // The entry as the boot keeps it: JSON text.
+        const sample::SampleSite site("unused", sample::GameServerAddress{"127.0.0.1", server.Ports()});
+        const std::string entry = nlohmann::json::parse(site(ServerListRequest()).body).at(0).dump();
+        CallModule("Begin", {GetParam().transport, GetParam().encrypt, entry});
     }
 
     /// Runs frames until `done`, for at most a few seconds.
@@ -123,15 +134,29 @@ TEST(SampleGameServerThreads, DropsAClientThatTalksNonsenseAndServesOn) {
 TEST(SampleGameServer, ServerListNamesItsHostAndPorts) {
     const sample::SampleSite site("unused",
                                   sample::GameServerAddress{"127.0.0.1", {.tcp = 1, .webSocket = 2, .kcp = 3}});
-    sample::WebRequest request;
-    request.method = "GET";
-    request.path = sample::SampleSite::SERVER_LIST;
-    const auto entry = nlohmann::json::parse(site(request).body).at(0);
+    const auto entry = nlohmann::json::parse(site(ServerListRequest()).body).at(0);
     EXPECT_EQ(entry.at("game_host"), "127.0.0.1");
     EXPECT_EQ(entry.at("game_tcp_port"), 1);
     EXPECT_EQ(entry.at("game_ws_port"), 2);
     EXPECT_EQ(entry.at("game_kcp_port"), 3);
     EXPECT_EQ(entry.at("platform_name"), "androidZelB");
+}
+
+TEST(SampleModuleJson, ReadsTheServerListsTextAndRefusesBrokenText) {
+    StartModule(WithNetFiles({{"main.lua", R"(
+        local Json = require "net.json"
+        local App = class "OrvixHot.OrvixHotFixApp"
+        function App:Init() end
+        function App:Run()
+            local value = Json.Decode(' {"a": [1, -2.5e1, true, false, null, "x\\"\\u00e9\\n"], "b": {}, "c": "\u{6b22}"} ')
+            local a = value.a
+            assert(math.type(a[1]) == "integer" and a[2] == -25.0 and a[3] and a[4] == false and a[5] == nil)
+            assert(a[6] == 'x"\u{e9}\n' and next(value.b) == nil and value.c == "\u{6b22}")
+            for _, broken in ipairs({'{"a" 1}', '[1 2]', '"open', '{} x', '', '{"a":}'}) do
+                assert(not pcall(Json.Decode, broken), broken)
+            end
+        end)"}}));
+    CallModule("Run");
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, SampleGameThreads,

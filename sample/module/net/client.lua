@@ -2,6 +2,7 @@
 -- transport, logs in, keeps a heartbeat, reconnects after a drop and turns the server's messages into named out
 -- events of `Drovik.Event`. It drives the connection and both event drains in every frame.
 local Codec = require "net.codec"
+local Json = require "net.json"
 
 local Client = class "Net.Client"
 
@@ -18,7 +19,8 @@ Client.PORT_KEYS = {tcp = "game_tcp_port", ws = "game_ws_port", kcp = "game_kcp_
 
 Client.current = nil  -- the client that `Start` made last
 
--- serverInfo: the chosen entry of the server list, or a table with its keys "game_host" and "game_tcp_port",
+-- serverInfo: the chosen entry of the server list, as the boot keeps it (JSON text,
+-- OrvixStatic.OrvixServerSelector.s_curServerInfo) or as a table; it names "game_host" and "game_tcp_port",
 -- "game_ws_port", "game_kcp_port". options, all optional:
 --   transport          "tcp" (the default), "ws" or "kcp"
 --   encrypt            whether to use the filter; by default as DrovikArgs.networkEncryptType says
@@ -36,6 +38,7 @@ function Client.Start(serverInfo, options)
 end
 
 function Client:ctor(serverInfo, options)
+    if type(serverInfo) == "string" then serverInfo = Json.Decode(serverInfo) end
     local args = Drovik.DrovikArgs()
     self.transport = options.transport or "tcp"
     local portKey = Client.PORT_KEYS[self.transport]
