@@ -107,6 +107,8 @@ void GameManager::LoginEnd() {
 
 void GameManager::Logout() {
     if (!m_bInitialize) return;
+    m_bInitialize = false;  // Before the managers' calls, so that a logout from one of them does nothing.
+    ++m_iLogins;
     ForEachGuarded(m_managers, [](IManager& manager) { manager.Logout(); });
     Drovik::Event::deregisterOut(this);
     if (const Ref<IMapEvents> mapEvents = std::exchange(m_mapEvents, nullptr)) {
@@ -116,8 +118,6 @@ void GameManager::Logout() {
     // Once the growth caches exist, they drop their handlers here, and not at a login: a second login without a
     // logout keeps the managers that subscribed them.
     RetireManagers();
-    m_bInitialize = false;
-    ++m_iLogins;
     SetGameSpeed(s_defaultSpeed);
     m_startSpeedUp = false;
     m_iPauseCount = 0;

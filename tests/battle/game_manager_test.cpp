@@ -273,7 +273,11 @@ TEST(GameManagerTest, AbortedLoginLeavesNoManagers) {
 
 TEST(GameManagerTest, LogoutWhileLoggedOutDoesNothing) {
     const auto journal = std::make_shared<Journal>();
-    JoinEveryLogin(Make<JournalManager>("A", journal));
+    const auto a = Make<JournalManager>("A", journal);
+    a->onCall = [](const std::string& call) {
+        if (call == "Logout" || call == "OnDestroy") Game().Logout();
+    };
+    JoinEveryLogin(a, Make<JournalManagerB>("B", journal));
     BattleFixture battle;
     Game().SpeedUp(true, 3);
     battle.Logout();
@@ -283,6 +287,8 @@ TEST(GameManagerTest, LogoutWhileLoggedOutDoesNothing) {
     battle.Logout();
     battle.Logout();
     EXPECT_EQ(std::count(journal->begin(), journal->end(), "A.Logout"), 1);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "B.Logout"), 1) << "also from inside a manager's logout";
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "B.OnDestroy"), 1);
 }
 
 TEST(GameManagerTest, LogoutFreesTheManagersOnlyOnceUpdateHasReturned) {
