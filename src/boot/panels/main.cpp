@@ -25,8 +25,10 @@ const ComponentRegistration<Main> registration;
 constexpr std::string_view NEXT_SCENE = "first";
 constexpr float NEXT_SCENE_DELAY = 2;  ///< Seconds of scaled time.
 
-/// An active object of that name, or else a root of that name, which the content may have switched off.
-Ref<SceneObject> FindBootObject(std::string_view name) {
+/// A child of the controller's own object by that name; else any active object of it, or else a root of it, which the
+/// content may have switched off.
+Ref<SceneObject> FindBootObject(Transform& own, std::string_view name) {
+    if (const Ref<Transform> child = own.FindChild(name)) return Share(&child->Owner());
     Ref<SceneObject> found = Scenes::FindObject(name);
     for (const Ref<SceneObject>& root : found ? std::vector<Ref<SceneObject>>() : Scenes::Roots()) {
         if (root->Name() == name) found = root;
@@ -36,8 +38,8 @@ Ref<SceneObject> FindBootObject(std::string_view name) {
 }
 
 template <class T>
-Ref<T> FindBootPart(std::string_view name) {
-    Ref<T> part = FindBootObject(name)->FindComponent<T>();
+Ref<T> FindBootPart(Transform& own, std::string_view name) {
+    Ref<T> part = FindBootObject(own, name)->FindComponent<T>();
     if (!part) throw std::runtime_error(fmt::format("The boot controller's object {} has the wrong kind", name));
     return part;
 }
@@ -46,10 +48,10 @@ Ref<T> FindBootPart(std::string_view name) {
 
 void Main::OnCreate() {
     Scenes::KeepAcrossLoads(CachedSceneObject());
-    updateText = FindBootPart<UiText>("Message");
-    totalText = FindBootPart<UiText>("Total");
-    updateSlider = FindBootPart<UiSlider>("Slider");
-    m_SvrSelector = FindBootObject("SvrSelector");
+    updateText = FindBootPart<UiText>(CachedTransform(), "Message");
+    totalText = FindBootPart<UiText>(CachedTransform(), "Total");
+    updateSlider = FindBootPart<UiSlider>(CachedTransform(), "Slider");
+    m_SvrSelector = FindBootObject(CachedTransform(), "SvrSelector");
     m_SvrSelector->SetActive(false);
     m_sUrlPath = BootSettings::CdnRoot();
     m_housekeeping = Make<BootHousekeeping>();
