@@ -22,6 +22,8 @@ constexpr std::string_view LOOPBACK = "127.0.0.1";
 constexpr std::size_t RECEIVE_PIECE_SIZE = 4096;
 constexpr std::size_t DATAGRAM_MAX = 65536;
 constexpr int KCP_TICK_MILLISECONDS = 10;
+/// A KCP client that sends nothing for this long is forgotten: its heartbeat comes far more often.
+constexpr std::uint32_t KCP_SILENCE_LIMIT_MILLISECONDS = 60'000;
 constexpr std::chrono::milliseconds PAUSE_AFTER_FAILED_ACCEPT(10);
 
 /// A client that leaves or talks nonsense is dropped; the log says why, for whoever writes a client.
@@ -136,7 +138,7 @@ public:
     /// One datagram from the client, and the messages that it completes.
     void Input(ByteView datagram, std::uint32_t now) {
         if (m_engine->Input(datagram, now) < 0) return;
-        m_nextUpdate = now;
+        m_nextUpdate = m_lastHeard = now;
         for (int size; (size = m_engine->Receive(m_message)) >= 0;) {
             Receive(m_message, 0, static_cast<std::uint32_t>(size));
         }
@@ -158,6 +160,7 @@ public:
 
     void Drop() override { m_dropped = true; }
     bool IsOpen() const override { return !m_dropped; }
+    bool HasFallenSilent(std::uint32_t now) const { return now - m_lastHeard > KCP_SILENCE_LIMIT_MILLISECONDS; }
 
 private:
     void Transmit(ByteView bytes) override {
@@ -169,6 +172,7 @@ private:
     UdpSocket& m_socket;
     Endpoint m_client;
     std::uint32_t m_nextUpdate = 0;
+    std::uint32_t m_lastHeard = KcpEngine::Clock();
     Bytes m_message;
     std::mutex m_outboxMutex;
     std::vector<Bytes> m_outbox;
@@ -245,6 +249,9 @@ void GameServer::RunKcp() {
                 AnswerKcp(datagram, sender);
             }
             const std::uint32_t now = KcpEngine::Clock();
+            for (const auto& [endpoint, session] : m_kcpClients) {
+                if (session->HasFallenSilent(now)) session->Drop();
+            }
             std::erase_if(m_kcpClients, [](const auto& client) { return !client.second->IsOpen(); });
             for (const auto& [endpoint, session] : m_kcpClients) {
                 session->Update(now);
