@@ -27,7 +27,8 @@ function App:Init() end
 
 function App:Begin(transport, encrypt, entry)
     for _, event in ipairs(EVENTS) do assert(Drovik.Event.registerOut(event, self, event)) end
-    Client.Start(entry, {transport = transport, encrypt = encrypt, account = "ada", heartbeatSeconds = 1,
+    -- A plain case leaves encrypt out, so that the settings decide.
+    Client.Start(entry, {transport = transport, encrypt = encrypt or nil, account = "ada", heartbeatSeconds = 1,
                          reconnectSeconds = 0.25})
 end
 
