@@ -1,6 +1,7 @@
 -- The entry class. The game makes one instance and calls its methods by name (see docs/module.md).
 local Tables = require "config.tables"
 require "config.after_loading"
+local Client = require "net.client"
 
 local App = class "OrvixHot.OrvixHotFixApp"
 
@@ -16,6 +17,7 @@ function App:StartEngine()
     if status then
         status:FindComponent(UiText).Text = "游戏已开始"
     end
+    Client.Start(OrvixStatic.OrvixServerSelector.s_curServerInfo)
 end
 
 return App

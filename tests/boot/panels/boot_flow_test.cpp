@@ -16,6 +16,8 @@
 #include "platform/storage/folders.h"
 #include "platform/storage/preferences.h"
 #include "platform/text/strings.h"
+#include "server/game/game_server.h"
+#include "server/game/sample_answers.h"
 #include "server/web/sample_site.h"
 #include "server/web/web_server.h"
 #include "support/game_folders.h"
@@ -110,7 +112,8 @@ private:
 
     GameFolders m_folders;
     TempFolder m_work;
-    const SampleSite m_site{m_work / "cdn"};
+    const sample::GameServer m_game{sample::SampleAnswers()};
+    const SampleSite m_site{m_work / "cdn", sample::GameServerAddress{"127.0.0.1", m_game.Ports()}};
     std::mutex m_mutex;
     std::vector<std::string> m_paths;
     sample::WebServer m_server{[this](const sample::WebRequest& request) { return Serve(request); }};
@@ -122,6 +125,8 @@ TEST_F(BootFlowThreads, AStartDownloadsOnlyWhatHasChangedAndReachesTheGame) {
     EXPECT_THAT(TakeDownloads(),
                 UnorderedElementsAre("fileList.txt", "AssetBundles.xml", "scene.main.ab", "staticjson.ab", "dll.ab"));
     EXPECT_TRUE(log.Has("AutoUpdate ChangeState: 6"));
+    EXPECT_TRUE(log.Has("The engine starts"));
+    EXPECT_FALSE(log.Has("StartEngine"));  // No error of the module's.
 
     ASSERT_TRUE(Boot());
     EXPECT_THAT(TakeDownloads(), testing::IsEmpty());
