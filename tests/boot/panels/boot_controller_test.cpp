@@ -5,9 +5,12 @@
 #include "boot/update/auto_update_mgr.h"
 #include "panels/boot_scene.h"
 #include "platform/assets/stores/scene_loader.h"
+#include "platform/core/process_state.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/folders.h"
 #include "platform/ui/ui_text.h"
+#include "support/frames.h"
+#include "support/touches.h"
 #include "update/update_fixture.h"
 
 namespace {
@@ -76,6 +79,23 @@ TEST(UpdateProgress, IsTheShareOfMegabytesElseWhetherThereIsAnyProgress) {
     EXPECT_EQ(progressOf(0, 0, 0.5f), 1);
     EXPECT_EQ(progressOf(12.5, 3.25, 0), 0.26f);
     EXPECT_EQ(MegabytesOf(updates), "3.25M/12.50M");
+}
+
+TEST(ServerButtons, EachServerThatThePanelHasAButtonForGoesToTheGame) {
+    for (const std::string server : {"TestServer", "CloudServer", "BrenkServer", "FormalServer", "SorvServer"}) {
+        const TestContent content(
+            TestContent::Files{
+                {"builtin/first.prax", R"({"children": {"Panel": {"UiRect": {}, "UiCanvas": {}, "ServerSelector": {},
+               "children": {")" + server + R"(": {"size": [200, 60], "UiImage": "#3080ff", "UiButton": {}}}}}})"},
+                {"builtin/Main.prax", R"({"children": {"Game": {}}})"}});
+        ASSERT_TRUE(SceneLoader::Load("first"));
+        RunFrames();
+        EXPECT_FALSE(Scenes::Find("Main"));
+        TapOn(server);
+        RunFrames();
+        EXPECT_TRUE(Scenes::Find("Main")) << server;
+        ResetProcessState();
+    }
 }
 
 }  // namespace
