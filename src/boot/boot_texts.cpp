@@ -42,45 +42,46 @@ constexpr BootText BOOT_TEXTS[] = {
     {1014, "正在获取服务器基本信息", "Waiting for server response"},
 };
 
-std::map<int, std::string> textStrDic;
-bool isChinese = true;
+// The class's statics, kept beside the texts that fill them.
+std::map<int, std::string> m_textStrDic;
+bool s_bIsChinese = true;
 
 const ResetHook resetTexts(ResetStage::Game, [] {
-    textStrDic.clear();
-    isChinese = true;
+    m_textStrDic.clear();
+    s_bIsChinese = true;
 });
 
 }  // namespace
 
 void CommonMethodStatic::LoadLocalLanguageSet() {
     if (!Preferences::Has(LANGUAGE_KEY)) {
-        isChinese = true;
+        s_bIsChinese = true;
     } else if (Preferences::GetInt(LANGUAGE_KEY) == ENGLISH) {
-        isChinese = false;
+        s_bIsChinese = false;
     }
 }
 
 void CommonMethodStatic::InitTextStrDic() {
-    textStrDic.clear();
+    m_textStrDic.clear();
     for (const BootText& text : BOOT_TEXTS) {
-        textStrDic.emplace(text.id, text.chinese);
-        textStrDic.emplace(text.id + ENGLISH_OFFSET, text.english);
+        m_textStrDic.emplace(text.id, text.chinese);
+        m_textStrDic.emplace(text.id + ENGLISH_OFFSET, text.english);
     }
 }
 
 std::string CommonMethodStatic::GetStr(int textID) {
-    const int id = isChinese ? textID : textID + ENGLISH_OFFSET;
-    if (const auto found = textStrDic.find(id); found != textStrDic.end()) return found->second;
+    const int id = s_bIsChinese ? textID : textID + ENGLISH_OFFSET;
+    if (const auto found = m_textStrDic.find(id); found != m_textStrDic.end()) return found->second;
     ODebug::LogError(fmt::format("OrvixLogic.CommonMethodStatic 没有textID {}", id), true);
     return {};
 }
 
 bool CommonMethodStatic::IsChinese() {
-    return isChinese;
+    return s_bIsChinese;
 }
 
 void CommonMethodStatic::SetIsChinese(bool chinese) {
-    isChinese = chinese;
+    s_bIsChinese = chinese;
 }
 
 }  // namespace OrvixLogic
