@@ -21,6 +21,7 @@
 #include "framework/timers/timer_manager.h"
 #include "platform/assets/stores/asset_request.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/scene_camera.h"
 #include "platform/render/scene_light.h"
 #include "platform/scene/scene_object.h"
@@ -162,6 +163,19 @@ Ref<PathSimulation> GameMapManager::GetSummonPath() const {
 
 Ref<SummonPathController> GameMapManager::GetSummonPathController() const {
     return CurrentCache().m_SummonPathController;
+}
+
+bool GameMapManager::GetSummonPathStart(Vector3& point) const {
+    const Ref<PathSimulation> path = CurrentCache().m_summonPath;
+    if (!path) return false;
+    point = path->PathWps().front();
+    return true;
+}
+
+bool GameMapManager::IsPetGround(Vector3 point) const {
+    const Ray down = {point + Vector3::UP * PET_RAY_HEIGHT, Vector3::DOWN};
+    return Physics::Raycast(down, 2 * PET_RAY_HEIGHT, PET_GROUND_LAYERS) &&
+           Physics::Raycast(down, 2 * PET_RAY_HEIGHT, GROUND_LAYERS);
 }
 
 Ref<SceneObject> GameMapManager::MapObject(int mapId) const {

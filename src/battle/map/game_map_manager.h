@@ -80,6 +80,9 @@ public:
     static inline int s_openCloudTime_short = 3000;  ///< Into or out of a challenge.
     /// How long the bench's full-slot effects show.
     static constexpr int FULL_EFFECT_MILLISECONDS = 2000;
+    static constexpr float PET_RAY_HEIGHT = 100;
+    static constexpr int PET_GROUND_LAYERS = 0x1000000;
+    static constexpr int GROUND_LAYERS = 0x800000;
 
     /// The handlers run in the order they were added.
     Signal<EMapChangedType, int> OnPreLoadMap;
@@ -89,6 +92,7 @@ public:
 
     Signal<EMapChangedType, int>& PreLoadMapEvent() override { return OnPreLoadMap; }
     Signal<EMapChangedType, Any>& MapChangingEvent() override { return OnMapChanging; }
+    Signal<EMapChangedType, Any>& MapChangeFinishEvent() { return OnMapChangeFinish; }
 
     double MapTime() const override;
     DateTime MapStartTime() const override { return m_mapStartTime; }
@@ -127,6 +131,11 @@ public:
     std::vector<Ref<PathSimulation>> GetMonsterPath(int id, int index) const override;
     Ref<PathSimulation> GetSummonPath() const override;
     Ref<SummonPathController> GetSummonPathController() const override;
+    /// The first waypoint of the current map's summon path; false when it has none.
+    bool GetSummonPathStart(Vector3& point) const;
+    /// Whether the rays straight down through the point, from `PET_RAY_HEIGHT` above it, meet both the ground that a
+    /// pet may stand on and the ground under it.
+    bool IsPetGround(Vector3 point) const;
 
     // The challenges, which the module starts and ends. An unknown map is logged and changes nothing.
 

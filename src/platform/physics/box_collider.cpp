@@ -13,6 +13,7 @@ const ComponentRegistration<BoxCollider> boxCollider;
 void BoxCollider::DescribeFields(FieldVisitor& fields) {
     fields.Field("center", m_center);
     fields.Field("size", m_size);
+    fields.Field("isTrigger", m_isTrigger);
 }
 
 void BoxCollider::OnEnabled() {

@@ -4,7 +4,8 @@
 #include "platform/scene/scene_component.h"
 
 /// A box that rays can hit, in its object's frame: it turns, moves and scales with the transform. Only a running
-/// collider is hit, so one on an inactive object or a template never is.
+/// collider is hit, so one on an inactive object or a template never is. A trigger only marks a volume: rays pass
+/// through it.
 class BoxCollider : public SceneComponent {
 public:
     /// The middle of the box in the object's frame.
@@ -13,6 +14,8 @@ public:
     /// The full lengths of the sides, before the transform's scale.
     Vector3 Size() const { return m_size; }
     void SetSize(Vector3 size) { m_size = size; }
+    bool IsTrigger() const { return m_isTrigger; }
+    void SetIsTrigger(bool isTrigger) { m_isTrigger = isTrigger; }
 
     void DescribeFields(FieldVisitor& fields) override;
 
@@ -23,4 +26,5 @@ protected:
 private:
     Vector3 m_center;
     Vector3 m_size = Vector3::ONE;
+    bool m_isTrigger = false;
 };

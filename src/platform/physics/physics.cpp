@@ -51,7 +51,7 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, in
     std::optional<RaycastHit> best;
     const std::vector<BoxCollider*> colliders = detail::RunningColliders();
     for (BoxCollider* collider : colliders) {
-        if (!collider->Owner().IsInLayers(layerMask)) continue;
+        if (collider->IsTrigger() || !collider->Owner().IsInLayers(layerMask)) continue;
         const Transform& pose = collider->GetTransform();
         const Vector3 scale = pose.WorldScale();
         const Vector3 size = collider->Size();

@@ -19,7 +19,8 @@ class Physics {
 public:
     static constexpr int ALL_LAYERS = -1;
 
-    /// The nearest collider, whose object's layer is in `layerMask`, that the ray meets within `maxDistance`. A ray
-    /// that starts inside a box hits it at its origin. The direction needs no unit length; a zero one hits nothing.
+    /// The nearest collider but a trigger, whose object's layer is in `layerMask`, that the ray meets within
+    /// `maxDistance`. A ray that starts inside a box hits it at its origin. The direction needs no unit length; a zero
+    /// one hits nothing.
     static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, int layerMask = ALL_LAYERS);
 };

@@ -157,6 +157,9 @@ TEST_F(GameMapManagerTest, LoginBuildsTheSqueezedBenchAndTheRolesMap) {
     EXPECT_THAT(map->GetMonsterPath(4, 0), IsEmpty());
     EXPECT_EQ(map->GetSummonPath()->PathWps().size(), 3u);  // From the first child that has a path.
     EXPECT_EQ(map->GetSummonPathController()->PathDataList().size(), 3u);
+    Vector3 start{9, 9, 9};
+    EXPECT_TRUE(map->GetSummonPathStart(start));
+    EXPECT_EQ(start, Vector3::ZERO);
     EXPECT_THAT(log.Failures(), IsEmpty());
 }
 
@@ -347,6 +350,20 @@ TEST_F(GameMapManagerTest, FullSlotEffectsShowForTwoSecondsOfBattleTimeAfterTheL
     EXPECT_TRUE(effect->IsActive());
     battle.Frame(0.25f);
     EXPECT_FALSE(effect->IsActive());
+}
+
+TEST_F(GameMapManagerTest, PetGroundNeedsBothGroundsUnderThePoint) {
+    const auto ground = [](int layer, float y) {
+        const Ref<SceneObject> object = SceneObject::Create("Ground");
+        object->SetLayer(layer);
+        object->GetTransform().SetPosition({0, y, 0});
+        object->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+    };
+    ground(24, 0);  // The pets' ground, 0x1000000.
+    EXPECT_FALSE(map->IsPetGround({1, 0.5f, 1}));
+    ground(23, -1);  // The ground under it, 0x800000.
+    EXPECT_TRUE(map->IsPetGround({1, 0.5f, 1}));
+    EXPECT_FALSE(map->IsPetGround({6, 0.5f, 1}));
 }
 
 TEST_F(GameMapManagerTest, LogoutDuringASwitchLeavesNothingPendingOrHeld) {

@@ -41,6 +41,9 @@ TEST(RaycastTest, NearestColliderInTheMaskWithinReachIsHit) {
     EXPECT_FALSE(Physics::Raycast(DOWN_AT_2_3, 2, ~(1 << 3)));
     EXPECT_FALSE(Physics::Raycast({{2, 5, 3}, Vector3::UP}, FAR));
     EXPECT_FALSE(Physics::Raycast({{2, 5, 3}, Vector3::ZERO}, FAR));
+
+    roof->SetIsTrigger(true);
+    EXPECT_EQ(Physics::Raycast(DOWN_AT_2_3, FAR)->collider, ground.get());
 }
 
 TEST(RaycastTest, BoxesTurnScaleAndSwitchOffWithTheirObjects) {
