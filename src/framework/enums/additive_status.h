@@ -26,6 +26,17 @@ enum class ETowerAdditiveStatus : std::int32_t {
     RepeatChance,
 };
 
+/// One stat of a monster's bonus record.
+enum class EMonsterAdditiveStatus : std::int32_t {
+    Invalid,
+    AllDefence,
+    SharpDefence,
+    BlastDefence,
+    MagicDefence,
+    MoveSpeedPercent,
+    CoinAdditive,
+};
+
 /// A stat that an item can roll, by the server's numbers. `GameExtensions::Remap` gives the tower's stat.
 enum class EValidRandomStatus : std::int32_t {
     Invalid,
