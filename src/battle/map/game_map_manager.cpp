@@ -500,8 +500,10 @@ Ref<SceneObject> GameMapManager::RequireTemplate(const std::string& path) const 
     return loaded;
 }
 
-Ref<SceneObject> GameMapManager::LoadEffect(const std::string& name) const {
-    return RequireTemplate("resources/@effect/" + name + ".prefab");
+Ref<SceneObject> GameMapManager::LoadEffect(const std::string& name) {
+    Ref<SceneObject>& effect = m_effectTemplates[name];
+    if (!Exists(effect)) effect = RequireTemplate("resources/@effect/" + name + ".prefab");
+    return effect;
 }
 
 void GameMapManager::Login_Sycn_Phase(RoleData& role) {
@@ -594,6 +596,7 @@ void GameMapManager::OnDestroy() {
     m_factoryLockObjMap.clear();
     m_factoryUnLockObjMap.clear();
     m_fullEffectObjList.clear();
+    m_effectTemplates.clear();
     m_mapCacheMap.clear();
     m_mapCacheList.clear();
     for (const int timer : std::vector(m_timerList)) {

@@ -231,7 +231,8 @@ private:
 
     Ref<SceneObject> LoadTemplate(const std::string& path) const;
     Ref<SceneObject> RequireTemplate(const std::string& path) const;
-    Ref<SceneObject> LoadEffect(const std::string& name) const;
+    /// Each effect's template is loaded once, with one reference.
+    Ref<SceneObject> LoadEffect(const std::string& name);
 
     int m_extraRebornCount = 0;
     float m_fHelloWorldBetterCoef = 0;
@@ -257,6 +258,7 @@ private:
     int m_iFullTmerId = 0;      ///< On the battle timers; 0 when none is pending.
     Ref<Transform> m_mapTrans;  ///< The terrain of the map built last.
     bool m_bOnTestSwitch = false;
+    std::map<std::string, Ref<SceneObject>> m_effectTemplates;
 };
 
 }  // namespace OrvixLogic
