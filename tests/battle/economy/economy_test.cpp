@@ -199,6 +199,22 @@ TEST_F(EconomyTest, BuilderUpgradesOneLevelPerCallWithinTheMapsBest) {
     EXPECT_EQ(economy.BuilderExp(), 0) << "lost in a world boss";
 }
 
+TEST_F(EconomyTest, AutomaticUpgradeTakesOneLevelPerTickOfTheSharedClock) {
+    neighbours->currentMaxLevel = 100;
+    LogIn();
+    ResourceManager& economy = Economy();
+    economy.AddBuilderExp(30);
+    economy.SetAutoUpgradeBuilder(true);
+    EXPECT_EQ(Preferences::GetInt("10001" + std::string(SaveKeys::BUILDER_AUTO_UPGRADE)), 1);
+    battle.Seconds(5, 1.0f / 30);
+    EXPECT_EQ(economy.BuilderLevel(), 3) << "the clock of rate 1 fires at 2 s and 4 s";
+    economy.AddBuilderExp(1);
+    EXPECT_EQ(economy.BuilderLevel(), 4) << "new experience upgrades at once, one level";
+    EXPECT_EQ(economy.BuilderExp(), 30 + 1 - 3 * 3);
+    economy.SetAutoUpgradeBuilder(false);
+    EXPECT_EQ(Preferences::GetInt("10001" + std::string(SaveKeys::BUILDER_AUTO_UPGRADE), -1), 0);
+}
+
 TEST_F(EconomyTest, BossLevelsGiveBuilderAndPlayerExperience) {
     neighbours->maxLevel = 20;
     neighbours->currentMaxLevel = 20;
