@@ -191,6 +191,7 @@ const GameMapManager::MapCache& GameMapManager::CurrentCache() const {
 
 void GameMapManager::LoadMapInfo(const Ref<MapData>& mapData, EMapChangedType changedType) {
     if (!mapData) throw std::invalid_argument("a map load needs the map's row");
+    FinishPendingSwaps();
     const int id = mapData->ID;
     OnPreLoadMap.Raise(changedType, id);
     Ref<MapCache> map = m_mapCacheMap.contains(id) ? m_mapCacheMap.at(id) : nullptr;
@@ -415,7 +416,6 @@ void GameMapManager::EndCycleChallenge() {
 }
 
 void GameMapManager::RunSwitch(const Ref<MapData>& newMap, const MapSwitch& mapSwitch) {
-    FinishPendingSwaps();
     const int oldMap = m_iCurrentMap;
     const int newId = newMap->ID;
     LoadMapInfo(newMap, mapSwitch.changedType);

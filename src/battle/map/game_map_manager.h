@@ -67,8 +67,8 @@ public:
 ///
 /// A switch other than the login's loads the new map while the old one stays on screen, raises `OnMapChanging`, swaps
 /// the maps and drops the old one after `s_closeCloudTime` and raises `OnMapChangeFinish` after the open time as well,
-/// all on the frame-clock timers, which run on while the battle is paused. A switch that begins while an earlier one
-/// has not swapped yet swaps that one first.
+/// all on the frame-clock timers, which run on while the battle is paused. A load while a switch has not swapped yet
+/// swaps it first.
 ///
 /// Every template is loaded with a reference. A map that cannot be built, for a template or node that is missing or
 /// bad, raises an error naming it and is not kept. Main thread only.
@@ -144,8 +144,8 @@ public:
     void StartCycleChallenge(int mapId, int buffId) override;
     void EndCycleChallenge() override;
 
-    /// Shows the map alone, building it first unless it is kept. Throws when it cannot be built; the current map then
-    /// stays as it was.
+    /// Shows the map alone, building it first unless it is kept. A switch that has not swapped its maps yet swaps them
+    /// first. Throws when the map cannot be built; the current map then stays as it was.
     void LoadMapInfo(const Ref<MapData>& mapData, EMapChangedType changedType) override;
 
     /// Shows every bench slot's full-slot effect for `FULL_EFFECT_MILLISECONDS` of battle time from now.

@@ -304,12 +304,20 @@ TEST_F(GameMapManagerTest, SwitchingBackBeforeTheSwapFinishesItFirst) {
     EXPECT_TRUE(Shown(1));
     EXPECT_FALSE(map->IsMapCached(900));
     EXPECT_EQ(map->StageLocationCount(), 3);
-    PassFrameClock(2);
-    PassFrameClock(1);
-    EXPECT_THAT(events,
-                ElementsAre("pre InCycleChallenge 900", "post InCycleChallenge 900", "changing InCycleChallenge",
-                            "pre OutCycleChallenge 1", "post OutCycleChallenge 1", "changing OutCycleChallenge",
-                            "finish InCycleChallenge", "finish OutCycleChallenge"));
+
+    map->StartCycleChallenge(900, 34);
+    PassFrameClock(0.5f);
+    BattleFixture::Deliver("ntfCurrentMapLoad", {1});  // The login's load swaps first too.
+    EXPECT_TRUE(Shown(1));
+    EXPECT_FALSE(Shown(900));
+    PassFrameClock(4);
+    EXPECT_TRUE(Shown(1));
+    EXPECT_THAT(
+        events,
+        ElementsAre("pre InCycleChallenge 900", "post InCycleChallenge 900", "changing InCycleChallenge",
+                    "pre OutCycleChallenge 1", "post OutCycleChallenge 1", "changing OutCycleChallenge",
+                    "pre InCycleChallenge 900", "post InCycleChallenge 900", "changing InCycleChallenge", "pre Init 1",
+                    "post Init 1", "finish InCycleChallenge", "finish OutCycleChallenge", "finish InCycleChallenge"));
 }
 
 TEST_F(GameMapManagerTest, ChallengeAsksTheServerOnlyWhenTheMapIsOpen) {
