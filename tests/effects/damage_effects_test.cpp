@@ -58,7 +58,7 @@ TEST_F(DamageEffectsTest, RangeHitComputesItsDamageOnceUnlessTheUnitSaysEach) {
     EXPECT_EQ(attacker.hits[0].by, EDamageBy::DamageEffector);
     EXPECT_EQ(attacker.hits[0].type, EDamageType::Sharp);
     EXPECT_FALSE(attacker.hits[0].attachEffect);
-    EXPECT_EQ(attacker.hits[0].source, tower);
+    EXPECT_EQ(attacker.hits[0].source, tower.get());
 
     Effector(*tower).TryAttachEffectToTarget(monsters[0], Effect(500), EEffectSourceType::TowerHit);
     EXPECT_EQ(attacker.damageComputations, 2) << "a new application computes afresh";
@@ -74,7 +74,7 @@ TEST_F(DamageEffectsTest, OriginFollowsWhatAppliedTheEffect) {
     EffectWorld::Effector(*monsters[0]).Attach(Effect(502), tower, EEffectSourceType::Skill);
     ASSERT_EQ(attacker.hits.size(), 3u);
     EXPECT_EQ(attacker.hits[0].by, EDamageBy::TowerProjectile);
-    EXPECT_EQ(attacker.hits[0].source, summon);
+    EXPECT_EQ(attacker.hits[0].source, summon.get());
     EXPECT_EQ(attacker.hits[0].damage, 60) << "the owner tower's damage";
     EXPECT_EQ(attacker.hits[0].type, EDamageType::Magic);
     EXPECT_EQ(attacker.hits[1].by, EDamageBy::DamageEffector_Buff);

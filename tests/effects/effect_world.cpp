@@ -59,7 +59,7 @@ void TestMonsterController::ReduceAdditiveSpeed(float value) {
 
 void TestAttacker::DamageMonster(const Ref<UnitEntity>& source, UnitEntity& monster, Value damage,
                                  EDamageType damageType, EDamageBy damageBy, bool attachEffect) {
-    hits.push_back({source, &monster, damage.ToDouble(), damageType, damageBy, attachEffect});
+    hits.push_back({source.get(), &monster, damage.ToDouble(), damageType, damageBy, attachEffect});
     DamageDetail detail(entity(), Share(&monster), damage, damageType, damageBy);
     monster.GetComponent<TestHealth>()->ApplyDamage(detail, true);
     if (onHit) onHit(monster);

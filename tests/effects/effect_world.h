@@ -100,7 +100,7 @@ public:
     double factor = 2;
     int damageComputations = 0;
     struct Hit {
-        Ref<UnitEntity> source;
+        UnitEntity* source;  ///< Not held: the tower would hold itself.
         UnitEntity* monster;
         double damage;
         EDamageType type;

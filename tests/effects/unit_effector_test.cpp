@@ -30,6 +30,7 @@ protected:
              "trigger_params": 300},
             {"id": 708, "effect_type": 0, "target_range": 1, "range_params": 20000, "effect_params1": 10},
             {"id": 709, "effect_type": 5, "target_range": 1, "range_params": 10000},
+            {"id": 710, "effect_type": 0, "effect_params1": 10, "trigger_type": 4, "trigger_params": 300},
             {"id": 800, "effect_type": 13, "effect_params1": 1000},
             {"id": 801, "effect_type": 13, "effect_params1": 1000, "target_type": 1, "target_range": 1,
              "range_params": 20000}
@@ -139,6 +140,24 @@ TEST_F(UnitEffectorTest, DelayedEffectIsDroppedAtLogout) {
     world.battle.Login();
     EffectWorld::AdvanceTimers(2);
     EffectWorld::AdvanceTimers(0);
+}
+
+TEST_F(UnitEffectorTest, SoldTowersDelayedEffectStillLands) {
+    const Ref<TestMonster> monster = world.Monster();
+    Weak<TestTower> sold;
+    {
+        const Ref<TestTower> tower = world.Tower();
+        sold = tower;
+        Effector(*tower).TryAttachEffectToTarget(monster, Effect(710), EEffectSourceType::TowerHit);
+        world.manager->towers.pop_back();
+        tower->Destroy();
+    }
+    world.battle.Frame(1.0f / 30);  // The entity manager lets the destroyed tower go.
+    EffectWorld::AdvanceTimers(1);
+    EffectWorld::AdvanceTimers(0);
+    ASSERT_EQ(EffectWorld::Health(*monster).hits.size(), 1u);
+    EXPECT_EQ(EffectWorld::Health(*monster).hits[0].attacker, sold.lock());
+    EXPECT_EQ(EffectWorld::Health(*monster).hits[0].damage, 20);
 }
 
 TEST_F(UnitEffectorTest, RangeReachesVisibleMonstersUnlessTheTowerIgnoresInvisibility) {

@@ -53,8 +53,9 @@ std::vector<Ref<UnitEntity>> UnitEffector::TryAttachEffectToTarget(const Ref<Uni
     std::vector<Ref<UnitEntity>> reached;
     if (!target || !effect) return reached;
     if (effect->m_eTriggerType == EEffectTriggerType::Delay) {
+        // The unit is held too, so that a sold tower's delayed effects still come from it.
         const Ref<UnitEffector> self = Share(this);
-        Delay(*effect, *target, [self, target, effect, sourceType] {
+        Delay(*effect, *target, [self, unit = entity(), target, effect, sourceType] {
             std::vector<Ref<UnitEntity>> later;
             self->ApplyToTarget(target, effect, sourceType, later);
         });
