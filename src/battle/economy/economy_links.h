@@ -33,15 +33,4 @@ public:
     virtual int FactoryTowerCount() const = 0;
 };
 
-/// What a rebirth's record tells the economy: the payload of a `Reborn` or `SeasonReborn` map switch implements it.
-class INewWorldBuilder {
-public:
-    virtual ~INewWorldBuilder() = default;
-
-    virtual int NewBuilderLevel() const = 0;
-    virtual int NewBuilderExp() const = 0;
-    /// The level that the new map starts at.
-    virtual int NewLevel() const = 0;
-};
-
 }  // namespace OrvixLogic

@@ -10,6 +10,7 @@
 #include "battle/battle_extensions.h"
 #include "battle/economy/economy_links.h"
 #include "battle/game_manager.h"
+#include "battle/map/map_switch_data.h"
 #include "battle/saves/game_save_manager.h"
 #include "battle/saves/save_keys.h"
 #include "config/constants/common_config.h"
@@ -277,17 +278,17 @@ void ResourceManager::OnMapChanging(EMapChangedType type, Any data) {
     switch (type) {
         case Reborn:
         case SeasonReborn: {
-            const Ref<INewWorldBuilder> world = data.AsObject<INewWorldBuilder>();
+            const Ref<UNewWorldData> world = data.AsObject<UNewWorldData>();
             if (!world) {
                 ODebug::LogError("a rebirth came without its new world's record");
                 return;
             }
-            m_iBuilderExp = world->NewBuilderExp();
+            m_iBuilderExp = world->m_iNewBuilderExp;
             OnBuilderExpChanged();
-            m_iBuilderLevel = world->NewBuilderLevel();
+            m_iBuilderLevel = world->m_iNewBuilderLevel;
             OnBuilderLevelChanged(false);
             SaveBuilder();
-            m_coin = m_buildPriceCache * static_cast<float>(StageUnlockCount(world->NewLevel())) * INIT_COIN_PER_SLOT;
+            m_coin = m_buildPriceCache * static_cast<float>(StageUnlockCount(world->m_iNewLevel)) * INIT_COIN_PER_SLOT;
             break;
         }
         case InWorldBoss:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/economy/big_value_cache_manager.h"
+#include "battle/map/map_switch_data.h"
 #include "battle/saves/save_keys.h"
 #include "config/constants/common_config.h"
 #include "economy_fixture.h"
@@ -65,6 +66,32 @@ TEST_F(EconomyTest, ChallengeModeCoinsAreAnnouncedButNotSavedAndLeavingReadsTheS
     neighbours->mapChanging.Raise(EMapChangedType::OutWorldBoss, Any());
     EXPECT_DOUBLE_EQ(Economy().Coin().ToDouble(), 150);
     EXPECT_EQ(Economy().BuilderLevel(), 1);
+}
+
+TEST_F(EconomyTest, RebirthAndCycleChallengeSetTheBuilderAndTheStartCoins) {
+    LogIn();
+    const auto world = Make<UNewWorldData>();
+    world->m_iNewBuilderLevel = 4;
+    world->m_iNewBuilderExp = 2;
+    world->m_iNewLevel = 20;
+    journal->lines.clear();
+    neighbours->mapChanging.Raise(EMapChangedType::Reborn, Any(world));
+    // Builder level 4 builds for 2³ × 10 = 80, and three open slots start with 80 × 3 × 5.
+    EXPECT_THAT(journal->lines,
+                ElementsAre("builder exp 1 2", "builder level 4", "builder price 80", "coin 1.20K 1.05K 4"));
+    EXPECT_EQ(Saved(SaveKeys::BUILDER_INFO), "4,2");
+    EXPECT_EQ(Saved(SaveKeys::COIN), "1.2_1");
+
+    battle.state->inCycleChallenge = true;
+    neighbours->mapChanging.Raise(EMapChangedType::InCycleChallenge, Any());
+    EXPECT_DOUBLE_EQ(Economy().Coin().ToDouble(), 200);
+    EXPECT_EQ(Economy().BuilderLevel(), 1);
+    EXPECT_EQ(Saved(SaveKeys::BUILDER_INFO), "4,2");
+    battle.state->inCycleChallenge = false;
+    neighbours->mapChanging.Raise(EMapChangedType::OutCycleChallenge, Any());
+    EXPECT_DOUBLE_EQ(Economy().Coin().ToDouble(), 1200);
+    EXPECT_EQ(Economy().BuilderLevel(), 4);
+    EXPECT_EQ(Economy().BuilderExp(), 2);
 }
 
 TEST_F(EconomyTest, KillPaysTheGrowthTimesEveryBonusAndNonBossKillsGiveExperience) {
