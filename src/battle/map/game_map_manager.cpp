@@ -8,11 +8,14 @@
 #include <fmt/format.h>
 
 #include "battle/battle_extensions.h"
+#include "battle/economy/big_value_cache_manager.h"
+#include "battle/economy/resource_manager.h"
 #include "battle/game_manager.h"
 #include "battle/map/map_partners.h"
 #include "battle/map/map_switch_data.h"
 #include "battle/map/path_data.h"
 #include "battle/map/path_simulation.h"
+#include "battle/saves/game_save_manager.h"
 #include "combat/summons/summon_path_controller.h"
 #include "config/indexer_static.h"
 #include "config/records/map_data.h"
@@ -360,9 +363,9 @@ void GameMapManager::respReborn(std::uint32_t errorCode, std::uint8_t mapId, std
     const Ref<MapData> newMap = FindMap(mapId, REBORN_EVENT);
     if (!newMap) return;
     const int newLevel = Signed(level);
-    int builderLevel = 1;
+    int builderLevel = 0;
     int builderExp = 0;
-    if (m_levels) m_levels->CalculateBuilder(newLevel, 0, builderLevel, builderExp);
+    ResourceManager::CalculateBuilder(newLevel, 0, builderLevel, builderExp);
     ODebug::Log(
         fmt::format("重生：地图{}, 关卡{}, 建造器等级{}, 建造器经验{}", mapId, newLevel, builderLevel, builderExp));
     m_mapStartTime = BattleExtensions::Now();
@@ -423,10 +426,8 @@ void GameMapManager::RunSwitch(const Ref<MapData>& newMap, const MapSwitch& mapS
         if (const Ref<SceneObject> shown = MapObject(newId); Exists(shown)) shown->SetActive(false);
         if (const Ref<SceneObject> left = MapObject(oldMap); Exists(left)) left->SetActive(true);
     }
-    if (m_levels) {
-        m_levels->OnBuilderLevelChanged(mapSwitch.builderLevel, true);
-        m_levels->OnCurrentMapLevelChanged(mapSwitch.mapLevel, mapSwitch.cachedMaxLevel, true);
-    }
+    BigValueCacheManager::OnBuilderLevelChanged(mapSwitch.builderLevel, true);
+    BigValueCacheManager::OnCurrentMapLevelChanged(mapSwitch.mapLevel, mapSwitch.cachedMaxLevel, true);
     OnMapChanging.Raise(mapSwitch.changedType, mapSwitch.payload);
 
     TimerManager& clock = TimerManager::Instance();
@@ -521,8 +522,7 @@ void GameMapManager::OnGameSpeedChanged([[maybe_unused]] float speed) {}
 void GameMapManager::Awake(GameManager& manager) {
     m_manager = &manager;
     m_phaseManager = manager.FindManager<IMapStageFlow>().get();
-    m_saveStore = manager.FindManager<IMapSaveStore>().get();
-    m_levels = manager.FindManager<IMapLevels>().get();
+    m_saveStore = manager.Get<GameSaveManager>();
     Drovik::Event::registerOut(CURRENT_MAP_EVENT, this, CURRENT_MAP_EVENT);
     Drovik::Event::registerOut(REBORN_EVENT, this, REBORN_EVENT);
     if (const Ref<SceneObject> rootTemplate = LoadTemplate(MAP_ROOT)) {

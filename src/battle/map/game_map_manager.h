@@ -7,6 +7,7 @@
 
 #include "battle/manager_interfaces.h"
 #include "battle/map_events.h"
+#include "battle/saves/map_save_source.h"
 #include "framework/value/value.h"
 #include "platform/math/vector.h"
 #include "platform/text/date_time.h"
@@ -17,8 +18,7 @@ class Transform;
 
 namespace OrvixLogic {
 
-class IMapLevels;
-class IMapSaveStore;
+class GameSaveManager;
 class IMapStageFlow;
 class PathSimulation;
 class SummonPathController;
@@ -72,7 +72,7 @@ public:
 ///
 /// Every template is loaded with a reference. A map that cannot be built, for a template or node that is missing or
 /// bad, raises an error naming it and is not kept. Main thread only.
-class GameMapManager : public Object, public IGameMapManager, public IMapEvents {
+class GameMapManager : public Object, public IGameMapManager, public IMapEvents, public IMapSaveSource {
 public:
     /// Milliseconds: the swap comes after the close time, the end after the close and the open time.
     static inline int s_closeCloudTime = 1500;
@@ -92,7 +92,7 @@ public:
 
     Signal<EMapChangedType, int>& PreLoadMapEvent() override { return OnPreLoadMap; }
     Signal<EMapChangedType, Any>& MapChangingEvent() override { return OnMapChanging; }
-    Signal<EMapChangedType, Any>& MapChangeFinishEvent() { return OnMapChangeFinish; }
+    Signal<EMapChangedType, Any>& MapChangeFinishEvent() override { return OnMapChangeFinish; }
 
     double MapTime() const override;
     DateTime MapStartTime() const override { return m_mapStartTime; }
@@ -250,9 +250,8 @@ private:
     DateTime m_mapStartTime;
     Ref<Transform> m_gameMapRoot;
     GameManager* m_manager = nullptr;
-    IMapStageFlow* m_phaseManager = nullptr;  ///< These three live as long as this, to the end of every `OnDestroy`.
-    IMapSaveStore* m_saveStore = nullptr;
-    IMapLevels* m_levels = nullptr;
+    IMapStageFlow* m_phaseManager = nullptr;  ///< These two live as long as this, to the end of every `OnDestroy`.
+    GameSaveManager* m_saveStore = nullptr;
     int m_factoryLocationCount = 0;
     int m_stageLocationCount = 0;
     int m_iFullTmerId = 0;      ///< On the battle timers; 0 when none is pending.

@@ -6,11 +6,15 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "battle/battle_extensions.h"
+#include "battle/economy/big_value_cache_manager.h"
+#include "battle/economy/resource_manager.h"
 #include "battle/map/game_map_manager.h"
 #include "battle/map/map_content.h"
 #include "battle/map/map_partners.h"
 #include "battle/map/map_switch_data.h"
 #include "battle/map/path_simulation.h"
+#include "battle/saves/game_save_manager.h"
 #include "battle/test_managers.h"
 #include "combat/summons/summon_path_controller.h"
 #include "config/indexer_static.h"
@@ -20,6 +24,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/scene_camera.h"
 #include "platform/scene/scene_object.h"
+#include "platform/storage/preferences.h"
 #include "support/battle_fixture.h"
 #include "support/frames.h"
 #include "support/log_capture.h"
@@ -31,37 +36,24 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-/// The stage flow, save store, economy and growth caches, as far as the maps ask them.
-class MapPartners : public Journaling<IManager>, public IMapStageFlow, public IMapSaveStore, public IMapLevels {
+/// The stage flow, as far as the maps ask it.
+class MapPartners : public Journaling<IManager>, public IMapStageFlow {
 public:
     int CurrentMapLevel() const override { return currentLevel; }
     int CurrentMapMaxLevel() const override { return currentMaxLevel; }
     int MaxLevel() const override { return maxLevel; }
     int GetMaxLevelByMap(int mapId) const override { return bestByMap.contains(mapId) ? bestByMap.at(mapId) : 0; }
 
-    DateTime GetMapTime() override { return DateTime::Of(2026, 1, 1); }
-    void ClearMapData() override { told.push_back("clear"); }
-
-    /// A level of 10 per builder level, and the level as experience.
-    void CalculateBuilder(int maxLevel, int extraExp, int& level, int& exp) override {
-        level = maxLevel / 10 + 1;
-        exp = maxLevel + extraExp;
-    }
-    bool OnBuilderLevelChanged(int level, bool force) override {
-        told.push_back(fmt::format("builder {} {}", level, force));
-        return true;
-    }
-    bool OnCurrentMapLevelChanged(int level, int maxLevel, bool force) override {
-        told.push_back(fmt::format("map {} {} {}", level, maxLevel, force));
-        return true;
-    }
-
     int currentLevel = 12;
     int currentMaxLevel = 15;
     int maxLevel = 20;
     std::map<int, int> bestByMap;
-    std::vector<std::string> told;
 };
+
+/// The saved start of the running map, in seconds of the server's clock, and a running map's saved coins.
+constexpr int SAVED_MAP_START = 1'700'000'000;
+constexpr char SAVED_MAP_START_KEY[] = "10001INFO_GAME_TIME_KEY";
+constexpr char SAVED_COINS_KEY[] = "10001INFO_COIN_CURRENT_KEY";
 
 const char* TypeName(EMapChangedType type) {
     constexpr const char* NAMES[] = {"Init",         "Reborn",           "SeasonReborn",     "InWorldBoss",
@@ -72,9 +64,13 @@ const char* TypeName(EMapChangedType type) {
 struct GameMapManagerTest : testing::Test {
     GameMapManagerTest() {
         WriteMapContent(content);
+        battle.tables.LoadSample();
         battle.tables.Set<MapDataItem>(MAP_ROWS);
+        Preferences::SetInt(SAVED_MAP_START_KEY, SAVED_MAP_START);
+        Preferences::SetText(SAVED_COINS_KEY, "5_0");
         camera = SceneObject::Create("Camera")->AddComponent<SceneCamera>();
-        JoinEveryLogin({[] { return Ref<IManager>(Make<GameMapManager>()); },
+        JoinEveryLogin({[] { return Ref<IManager>(Make<GameSaveManager>()); },
+                        [] { return Ref<IManager>(Make<GameMapManager>()); },
                         [partners = partners] { return Ref<IManager>(partners); }});
         battle.Login();
         map = battle.Game().Get<GameMapManager>();
@@ -140,7 +136,7 @@ TEST_F(GameMapManagerTest, LoginBuildsTheSqueezedBenchAndTheRolesMap) {
     EXPECT_EQ(map->CurrentMap(), 1);
     EXPECT_EQ(map->MapObject(1)->GetTransform().Parent(), map->GameMapRoot().get());
     EXPECT_EQ(map->MapObject(1)->Name(), "1");
-    EXPECT_EQ(map->MapStartTime(), DateTime::Of(2026, 1, 1));
+    EXPECT_EQ(map->MapStartTime(), BattleExtensions::GetUTCTimeByTimeStamp(SAVED_MAP_START));
     EXPECT_EQ(map->StageLocationCount(), 3);
     EXPECT_EQ(map->GetStageLocation(1), (Vector3{2, 0, 2}));
     EXPECT_EQ(map->GetStageLocation(3), Vector3::ZERO);
@@ -206,7 +202,7 @@ TEST_F(GameMapManagerTest, UnknownMapFromTheServerOrModuleChangesNothing) {
 
     EXPECT_EQ(map->CurrentMap(), 1);
     EXPECT_THAT(events, IsEmpty());
-    EXPECT_THAT(partners->told, IsEmpty());
+    EXPECT_TRUE(Preferences::Has(SAVED_COINS_KEY));
     for (const char* id : {"99", "98", "97", "96"}) {
         EXPECT_EQ(log.Count(fmt::format("the map {}, which has no row", id)), id == std::string("99") ? 2 : 1);
     }
@@ -217,7 +213,12 @@ TEST_F(GameMapManagerTest, RebirthSwapsAfterTheCloseTimeAndEndsAfterTheOpenTimeA
     Reborn(2, 30);
 
     EXPECT_THAT(events, ElementsAre("pre Reborn 2", "post Reborn 2", "changing Reborn"));
-    EXPECT_THAT(partners->told, ElementsAre("clear", "builder 4 true", "map 30 29 true"));
+    int builderLevel = 0;
+    int builderExp = 0;
+    ResourceManager::CalculateBuilder(30, 0, builderLevel, builderExp);
+    EXPECT_EQ(BigValueCacheManager::s_builderLevelCache, builderLevel);
+    EXPECT_EQ(BigValueCacheManager::s_currentMapLevelCache, 30);
+    EXPECT_FALSE(Preferences::Has(SAVED_COINS_KEY));
     const Ref<UNewWorldData> world = payloads.at(0).AsObject<UNewWorldData>();
     ASSERT_TRUE(world);
     EXPECT_EQ(world->m_iOldMap, 1);
@@ -226,8 +227,8 @@ TEST_F(GameMapManagerTest, RebirthSwapsAfterTheCloseTimeAndEndsAfterTheOpenTimeA
     EXPECT_EQ(world->m_iOldMaxLevelReal, 20);
     EXPECT_EQ(world->m_iNewMap, 2);
     EXPECT_EQ(world->m_iNewLevel, 30);
-    EXPECT_EQ(world->m_iNewBuilderLevel, 4);
-    EXPECT_EQ(world->m_iNewBuilderExp, 30);
+    EXPECT_EQ(world->m_iNewBuilderLevel, builderLevel);
+    EXPECT_EQ(world->m_iNewBuilderExp, builderExp);
     EXPECT_EQ(world->m_iScienceReward, 4);
     EXPECT_EQ(world->m_iRelicReward, 77u);
     EXPECT_EQ(map->CurrentMap(), 2);
@@ -275,7 +276,9 @@ TEST_F(GameMapManagerTest, WorldBossDropsTheMapLeftAndItsEndBuildsItAnew) {
     ASSERT_TRUE(boss);
     EXPECT_EQ(boss->m_iNewMap, 900);
     EXPECT_EQ(boss->m_iBossStage, 5);
-    EXPECT_THAT(partners->told, ElementsAre("builder 1 true", "map 1 0 true"));  // No clearing of the saves.
+    EXPECT_EQ(BigValueCacheManager::s_builderLevelCache, 1);
+    EXPECT_EQ(BigValueCacheManager::s_currentMapLevelCache, 1);
+    EXPECT_TRUE(Preferences::Has(SAVED_COINS_KEY));
     PassFrameClock(1.5f);
     EXPECT_FALSE(map->IsMapCached(1));
     PassFrameClock(3);
@@ -290,7 +293,7 @@ TEST_F(GameMapManagerTest, WorldBossDropsTheMapLeftAndItsEndBuildsItAnew) {
     PassFrameClock(1.5f);
     EXPECT_FALSE(map->IsMapCached(900));
     EXPECT_TRUE(Shown(1));
-    EXPECT_EQ(map->MapStartTime(), DateTime::Of(2026, 1, 1));
+    EXPECT_EQ(map->MapStartTime(), BattleExtensions::GetUTCTimeByTimeStamp(SAVED_MAP_START));
 }
 
 TEST_F(GameMapManagerTest, SwitchingBackBeforeTheSwapFinishesItFirst) {
