@@ -29,13 +29,17 @@ float ItemData::GetDamage(int level) const {
 }
 
 float ItemData::GetDamage(int level, EItemQuality quality) {
+    return CommonConfig::s_itemAttackAdditiveCoef * static_cast<float>(level) *
+           QualityNumbers(quality).m_fQualityAttackCoef;
+}
+
+const QualityData& ItemData::QualityNumbers(EItemQuality quality) {
     const Ref<CommonDicConfig::UQualityDataCache> cache =
         CommonDicConfig::Instance().GetQualityDataCache(static_cast<int>(quality));
     if (!cache->m_qualityData) {
         throw std::runtime_error(fmt::format("item quality {} has no numbers", static_cast<int>(quality)));
     }
-    return CommonConfig::s_itemAttackAdditiveCoef * static_cast<float>(level) *
-           cache->m_qualityData->m_fQualityAttackCoef;
+    return *cache->m_qualityData;
 }
 
 bool ItemData::IsKind(const ItemDataItem* kind) const {

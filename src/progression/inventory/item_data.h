@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 
 class ItemDataItem;
+class QualityData;
 
 namespace OrvixLogic {
 
@@ -35,6 +36,9 @@ public:
     /// 0.05 (`CommonConfig::s_itemAttackAdditiveCoef`) × level × the quality's attack coefficient. Throws for a
     /// quality that has no record.
     static float GetDamage(int level, EItemQuality quality);
+
+    /// The numbers of a quality. Throws for one that has none.
+    static const QualityData& QualityNumbers(EItemQuality quality);
 
     /// Whether both are of one item kind; never for an item without kind.
     bool IsKind(const ItemDataItem* kind) const;
