@@ -23,6 +23,7 @@
 #include "framework/timers/timer_manager.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/scene_camera.h"
+#include "platform/render/scene_light.h"
 #include "platform/scene/scene_object.h"
 #include "platform/storage/preferences.h"
 #include "support/battle_fixture.h"
@@ -361,6 +362,23 @@ TEST_F(GameMapManagerTest, FullSlotEffectsShowForTwoSecondsOfBattleTimeAfterTheL
     EXPECT_TRUE(effect->IsActive());
     battle.Frame(0.25f);
     EXPECT_FALSE(effect->IsActive());
+}
+
+TEST_F(GameMapManagerTest, TestSwitchesHideTerrainsAndTurnLights) {
+    const Ref<SceneLight> sun = Below("Sun")->FindComponent<SceneLight>();
+    map->TestTurnLight();
+    EXPECT_FALSE(sun->IsEnabled());
+    map->TestTurnLight();
+    EXPECT_TRUE(sun->IsEnabled());
+
+    const Ref<Transform> terrain = map->MapObject(1)->GetTransform().Child(0);
+    map->SetTestSwitch(true);
+    EXPECT_FALSE(terrain->Owner().IsActive());
+    BattleFixture::Deliver("ntfCurrentMapLoad", {2});
+    EXPECT_FALSE(map->MapObject(2)->GetTransform().Child(0)->Owner().IsActive());
+    map->SetTestSwitch(false);
+    EXPECT_TRUE(map->MapObject(2)->GetTransform().Child(0)->Owner().IsActive());
+    EXPECT_FALSE(terrain->Owner().IsActive());  // Only the terrain built last is shown again.
 }
 
 TEST_F(GameMapManagerTest, PetGroundNeedsBothGroundsUnderThePoint) {

@@ -10,7 +10,7 @@ namespace OrvixLogic {
 
 /// The map root, foundations, effects and layouts that the map manager loads, all built in:
 /// - a bench of three rows of five slots at x = −20, −10, 0, 10, 20 and z = 0, 3, 6, each with a box collider 2 wide,
-///   and the recover point after them;
+///   and the recover point after them, and a light;
 /// - "Layout1": paths 7 (variants of length 10 and 20) and 3 (a variant of three segments and one of one), a summon
 ///   path of three waypoints behind a child without one, three stage slots at (1,0,1), (2,0,2), (3,0,3) and the point
 ///   "Pet" at (5,1,5);
@@ -24,7 +24,8 @@ inline void WriteMapContent(const TestContent& content) {
         }
     }
     content.Write("builtin/@prefab/MapRoot.prefab",
-                  R"({"children": {"Factory": {"children": {)" + slots + R"("Recover": {"position": [0, 0, -5]}}}}})");
+                  R"({"children": {"Sun": {"SceneLight": {}}, "Factory": {"children": {)" + slots +
+                      R"("Recover": {"position": [0, 0, -5]}}}}})");
     content.Write("builtin/@prefab/FactoryFoundation.prefab", R"({"children": {"Lock": {}, "Unlock": {}}})");
     content.Write("builtin/@prefab/RecoverFoundation.prefab", "{}");
     content.Write("builtin/@prefab/StageFoundation.prefab", R"({"children": {"Padlock": {}}})");
