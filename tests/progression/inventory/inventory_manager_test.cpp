@@ -133,7 +133,8 @@ protected:
             {"id": 2, "tower_class": 1, "tower_order": 2, "tower_priority": 1},
             {"id": 3, "tower_class": 2, "tower_order": 1, "tower_priority": 1},
             {"id": 4, "tower_class": 3, "tower_order": 1, "tower_priority": 1},
-            {"id": 9, "tower_class": 1, "tower_order": 0, "tower_priority": 0}])");
+            {"id": 9, "tower_class": 1, "tower_order": 0, "tower_priority": 0},
+            {"id": 5, "tower_class": 7, "tower_order": 1, "tower_priority": 1}])");
         battle.tables.Set<TowerRelativeDataItem>(
             R"([{"id": 1, "item_id_list": "101,102"}, {"id": 2, "item_id_list": "101,102"},
                 {"id": 3, "item_id_list": "103"}])");
@@ -213,6 +214,7 @@ protected:
         battle.Deliver("respEquipItem", {std::uint32_t(0), leaving, entering, static_cast<std::uint8_t>(tower)});
     }
 
+    LogCapture loginLog;
     BattleFixture battle;
     const Ref<UiRequests> ui = UiRequests::Connect();
     const Ref<FakeNeighbours> neighbours = Make<FakeNeighbours>();
@@ -228,6 +230,7 @@ TEST_F(InventoryTest, AwakeFilesEveryTowerButThePetByClassOrderAndPriority) {
     EXPECT_EQ(tree.Count(), 3) << "class 4 has no towers, and no node";
     EXPECT_EQ((*(*tree[1])[2])[1]->Data(), inventory->TowerItemRelativeMap().at(2));
     EXPECT_EQ(inventory->TowerItemRelativeMap().size(), 4u);
+    EXPECT_EQ(loginLog.Count("Tower 5 is of class 7, which is none"), 1);
     EXPECT_FALSE(inventory->TowerItemRelativeMap().contains(9));
     EXPECT_THROW(inventory->GetItemRelativeDataByTowerData(*Tower(9)), std::out_of_range);
     EXPECT_THROW(inventory->CheckTowerValidById(9), std::out_of_range);
@@ -477,12 +480,14 @@ TEST_F(InventoryTest, MergingChecksTheBagAndTheDebris) {
     EXPECT_THAT(listener->Take(), ElementsAre("Synthesis 8 1", "Synthesis 9 3", "Bag", "Synthesis 3 0"));
     EXPECT_THAT(BagUids(), ElementsAre(3u, 8u, 9u));
     EXPECT_EQ(inventory->TryMergeItem(EItemQuality::Rare), Result::Success);
+    EXPECT_FALSE(inventory->HasItem(*IndexerStatic::GetRawItem(103), 1));
     battle.Deliver("respWeaponBagInfo", {Records({{10, 103, 1, 1, 0}})});
     EXPECT_EQ(inventory->TryMergeItem(EItemQuality::Rare), Result::BagFull) << "four items fill the bag";
 
-    EXPECT_TRUE(inventory->HasItem(*IndexerStatic::GetRawItem(103), 1));
-    EXPECT_TRUE(inventory->HasBetterItem(*Item(3), 1)) << "item 8 is Rare";
-    EXPECT_FALSE(inventory->HasBetterItem(*Item(8), 1));
+    EXPECT_FALSE(inventory->HasItem(*IndexerStatic::GetRawItem(103), 1)) << "the batch's answer stands";
+    EXPECT_TRUE(inventory->HasItem(*IndexerStatic::GetRawItem(103), 2));
+    EXPECT_TRUE(inventory->HasBetterItem(*Item(3), 2)) << "item 8 is Rare";
+    EXPECT_FALSE(inventory->HasBetterItem(*Item(8), 2));
     EXPECT_THAT(inventory->GetSameItemList(*IndexerStatic::GetRawItem(101)), ElementsAre(Item(3), Item(8)));
 }
 
