@@ -491,6 +491,28 @@ TEST_F(InventoryTest, MergingChecksTheBagAndTheDebris) {
     EXPECT_THAT(inventory->GetSameItemList(*IndexerStatic::GetRawItem(101)), ElementsAre(Item(3), Item(8)));
 }
 
+TEST_F(InventoryTest, ReforgedStatsReplaceTheKnownItemsStatsAndErrorsChangeNothing) {
+    LoadStandard();
+    listener->Take();
+    const auto reforged = ItemExtensions::ToItemDataList(Records({{1, 101, 2, 4, 1, {{3, 2500}}}, {70, 101, 0, 1, 0}}));
+    LogCapture log;
+    battle.Deliver("respSaveWeaponProperty", {std::uint32_t(9), reforged});
+    battle.Deliver("respItemLevelUp", {std::uint32_t(8), std::uint64_t(1), std::uint8_t(1), std::uint32_t(9)});
+    EXPECT_EQ(Item(1)->m_statusList.size(), 2u);
+    EXPECT_EQ(Item(1)->CurrentLevel(), 4);
+    EXPECT_EQ(log.Count("保存重铸物品属性回调: 9"), 1);
+    EXPECT_EQ(log.Count("物品升级回调: 8"), 1);
+    EXPECT_THAT(ui->Take(), ElementsAre("ShowErrorCode(9)", "ShowErrorCode(8)"));
+
+    battle.Deliver("respSaveWeaponProperty", {std::uint32_t(0), reforged});
+    ASSERT_EQ(Item(1)->m_statusList.size(), 1u);
+    EXPECT_EQ(Item(1)->m_statusList[0]->m_prop, ETowerAdditiveStatus::CritChance);
+    EXPECT_FALSE(inventory->Uid2ItemMap().contains(70)) << "an unknown item is not added";
+    EXPECT_FLOAT_EQ(inventory->GetTowerAdditive(*Tower(1))->m_damagePercent, 0.1f)
+        << "the bonus record waits for the next change of the tower";
+    EXPECT_THAT(listener->Take(), IsEmpty());
+}
+
 TEST_F(InventoryTest, AForcedChangeFillsTheSlotsAndMakesTheFirstValidTowerOfItsClassTheBattleTower) {
     Load({{4, 103, 3, 1, 3}});
     EXPECT_THAT(BattleTowers(), ElementsAre(0, 3, 4, 0));
