@@ -20,6 +20,7 @@ namespace OrvixLogic {
 
 class GameSaveManager;
 class IEconomyStage;
+class ItemData;
 class IEconomyTowers;
 
 /// The sources of the kill-coin bonuses, one row each.
@@ -171,8 +172,12 @@ public:
 
     // Costs and yields. Counts beyond what a price can be saturate at the largest, never wrap.
 
+    /// The item experience that breaking up the item gives back.
+    std::uint64_t CalculateItemExpByExplodedItem(const ItemData& itemData) const;
     /// For an item of that level.
     std::uint64_t CalculateItemExpByExplodedItem(int itemLevel) const;
+    /// The debris that breaking up the item gives back.
+    int CalculateDebrisByExplodedItem(const ItemData& itemData) const;
     /// For an item of that quality; 0 for a quality without a record.
     int CalculateDebrisByExplodedItem(EItemQuality quality) const;
     std::uint64_t CalculateItemExpByUpgradeItem(int level) const;

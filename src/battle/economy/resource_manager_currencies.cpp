@@ -9,6 +9,7 @@
 #include "config/records/quality_data.h"
 #include "framework/logging/odebug.h"
 #include "platform/core/numbers.h"
+#include "progression/inventory/item_data.h"
 
 // The currencies that the game server holds, and the prices and yields of relics and items in them.
 
@@ -143,6 +144,14 @@ void ResourceManager::SetRelicIncomeCoef(ERelicIncomeCoefSource source, float co
     const auto index = static_cast<std::size_t>(source);
     if (m_relicIncomeCoefList.size() <= index) m_relicIncomeCoefList.resize(index + 1);
     m_relicIncomeCoefList[index] = coef;
+}
+
+std::uint64_t ResourceManager::CalculateItemExpByExplodedItem(const ItemData& itemData) const {
+    return CalculateItemExpByExplodedItem(itemData.CurrentLevel());
+}
+
+int ResourceManager::CalculateDebrisByExplodedItem(const ItemData& itemData) const {
+    return CalculateDebrisByExplodedItem(itemData.m_eQuality);
 }
 
 std::uint64_t ResourceManager::CalculateItemExpByExplodedItem(int itemLevel) const {

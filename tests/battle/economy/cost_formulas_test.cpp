@@ -1,9 +1,11 @@
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "battle/economy/resource_manager.h"
+#include "progression/inventory/item_data.h"
 #include "support/config_tables.h"
 #include "support/log_capture.h"
 
@@ -69,6 +71,9 @@ TEST_F(CostFormulasTest, ItemExperienceAndDebris) {
     EXPECT_EQ(economy->CalculateDebrisBySynthesisItem(EItemQuality::Legendary), 125);
     EXPECT_EQ(economy->CalculateDebrisBySynthesisItem(EItemQuality::Epic), 45);
     EXPECT_EQ(economy->CalculateDebrisByExplodedItem(EItemQuality::Epic), 9);
+    const auto item = Make<ItemData>(1, nullptr, 2, EItemQuality::Epic, std::vector<Ref<ItemRandomStatus>>{});
+    EXPECT_EQ(economy->CalculateItemExpByExplodedItem(*item), 30u);
+    EXPECT_EQ(economy->CalculateDebrisByExplodedItem(*item), 9);
     LogCapture log;
     EXPECT_EQ(economy->CalculateDebrisBySynthesisItem(EItemQuality::Random), 0);
     EXPECT_EQ(log.Failures().size(), 1u);
