@@ -27,8 +27,8 @@ void AddManagerUnlessListed() {
     if (!game.FindManager<T>()) game.AddManager(Make<T>());
 }
 
-/// Stands in for the stage flow, the tower manager and the map manager, as far as the economy reads them.
-class FakeNeighbours : public Object, public IManager, public IEconomyStage, public IEconomyTowers, public IMapEvents {
+/// A manager that does nothing in any phase, the base of the stand-ins for the neighbours.
+class QuietManager : public Object, public IManager {
 public:
     void Login_Sycn_Phase(RoleData& /*role*/) override {}
     void Login_Apply_Phase() override {}
@@ -38,7 +38,11 @@ public:
     void Awake(GameManager& /*manager*/) override {}
     void Start() override {}
     void OnDestroy() override {}
+};
 
+/// Stands in for the stage flow, the tower manager and the map manager, as far as the economy reads them.
+class FakeNeighbours : public QuietManager, public IEconomyStage, public IEconomyTowers, public IMapEvents {
+public:
     int MaxLevel() const override { return maxLevel; }
     int CurrentMapLevel() const override { return currentLevel; }
     int CurrentMapMaxLevel() const override { return currentMaxLevel; }

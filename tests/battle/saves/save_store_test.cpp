@@ -23,17 +23,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 /// Stands in for the map manager: a start time, a "Pet" point at height 3 and the finish event.
-class FakeMap : public Object, public IManager, public IMapSaveSource {
+class FakeMap : public QuietManager, public IMapSaveSource {
 public:
-    void Login_Sycn_Phase(RoleData& /*role*/) override {}
-    void Login_Apply_Phase() override {}
-    void LoginEnd() override {}
-    void Logout() override {}
-    void OnGameSpeedChanged(float /*speed*/) override {}
-    void Awake(GameManager& /*manager*/) override {}
-    void Start() override {}
-    void OnDestroy() override {}
-
     DateTime MapStartTime() const override { return BattleExtensions::GetUTCTimeByTimeStamp(startSeconds); }
     Vector3 GetCustomLocation(std::string_view name) const override {
         return name == "Pet" ? Vector3{7, 3, 7} : Vector3{};
