@@ -13,6 +13,9 @@
 #include "battle/map/map_switch_data.h"
 #include "battle/saves/game_save_manager.h"
 #include "battle/saves/save_keys.h"
+#include "combat/towers/tower_attacker.h"
+#include "combat/towers/tower_behavior.h"
+#include "combat/towers/tower_manager.h"
 #include "config/constants/common_config.h"
 #include "config/constants/common_dic_config.h"
 #include "config/indexer_static.h"
@@ -78,6 +81,8 @@ void ResourceManager::Awake(GameManager& manager) {
     m_phaseManager = manager.FindManager<IEconomyStage>();
     m_towerManager = manager.FindManager<IEconomyTowers>();
     m_gameSaveManager = manager.Get<GameSaveManager>();
+    m_towerListeners = manager.Get<TowerManager>();
+    if (m_towerListeners) m_towerListeners->Regist(this);
     for (const char* event : SERVER_EVENTS) {
         Drovik::Event::registerOut(event, this, event);
     }
@@ -90,6 +95,8 @@ void ResourceManager::Start() {}
 
 void ResourceManager::OnDestroy() {
     Drovik::Event::deregisterOut(this);
+    if (m_towerListeners) m_towerListeners->Deregist(this);
+    m_towerListeners = nullptr;
     if (m_mapEvents) m_mapEvents->MapChangingEvent().Remove({this, &ResourceManager::OnMapChanging});
     m_mapEvents = nullptr;
     BigValueCacheManager::onValueCacheUpdateEvent.Remove({this, &ResourceManager::OnValueCacheUpdate});
@@ -127,6 +134,10 @@ Value ResourceManager::BuildTower() {
     m_coin = m_coin - price;
     OnCoinChanged(old, GetCoinType::BuyTower);
     return price;
+}
+
+Value ResourceManager::SellTower(TowerBehavior& tower) {
+    return SellTower(tower.m_attacker ? tower.m_attacker->Level() : 0);
 }
 
 Value ResourceManager::SellTower(int towerLevel) {
@@ -271,6 +282,19 @@ void ResourceManager::OnFinishInitTower() {
     m_bAutoUpgradeBuilder = m_gameSaveManager && m_gameSaveManager->HasKey(SaveKeys::BUILDER_AUTO_UPGRADE) &&
                             m_gameSaveManager->GetInt(SaveKeys::BUILDER_AUTO_UPGRADE) == 1;
 }
+
+void ResourceManager::OnSpawnTower([[maybe_unused]] TowerBehavior& tower,
+                                   [[maybe_unused]] SpawnTowerType spawnTowerType) {}
+
+void ResourceManager::OnSellTower([[maybe_unused]] TowerBehavior& tower, [[maybe_unused]] Value coin) {}
+
+void ResourceManager::OnDragTower([[maybe_unused]] TowerBehavior& tower, [[maybe_unused]] EMoveTowerResult result) {}
+
+void ResourceManager::OnTowerDataChanged([[maybe_unused]] TowerData& towerData) {}
+
+void ResourceManager::OnSetStageLock([[maybe_unused]] int id, [[maybe_unused]] bool isLock) {}
+
+void ResourceManager::OnUnlockStage([[maybe_unused]] int id) {}
 
 void ResourceManager::OnMapChanging(EMapChangedType type, Any data) {
     using enum EMapChangedType;

@@ -8,6 +8,7 @@
 #include "battle/manager_interfaces.h"
 #include "battle/map_events.h"
 #include "battle/time_clock.h"
+#include "combat/towers/tower_manager_callback.h"
 #include "config/enums/item_enums.h"
 #include "config/enums/monster_enums.h"
 #include "framework/value/value.h"
@@ -21,6 +22,8 @@ namespace OrvixLogic {
 class GameSaveManager;
 class IEconomyStage;
 class ItemData;
+class TowerBehavior;
+class TowerManager;
 class IEconomyTowers;
 
 /// The sources of the kill-coin bonuses, one row each.
@@ -46,6 +49,7 @@ struct MonsterKill {
 /// the preferences in memory. Made by `GameManager` for a login and ticked on the fixed step: the automatic builder
 /// upgrade, and the stage report to the server every 60 s of battle.
 class ResourceManager : public PowerCallback<IResourceCallback, IBuilderChangedCallback, IPlayerChangedCallback>,
+                        public ITowerManagerCallback,
                         public IDynamicFixedManager {
 public:
     enum class EUpgradeBuilderResult : std::int32_t {
@@ -88,7 +92,8 @@ public:
     void AddCoin(Value coin, GetCoinType type);
     /// Takes the build price, without checking that the coins suffice, and gives it.
     Value BuildTower();
-    /// Pays back part of the build price for a tower of that attack level, and gives what it paid.
+    /// Pays back part of the build price for the tower, by its attack level, and gives what it paid.
+    Value SellTower(TowerBehavior& tower);
     Value SellTower(int towerLevel);
     /// Pays a kill, and a non-boss kill's player experience, and gives the coins paid.
     Value MonsterDead(const MonsterKill& kill);
@@ -194,8 +199,16 @@ public:
 
     // What the neighbours tell the economy.
 
+    // ITowerManagerCallback. Only the end of the login's layout matters here.
+    void OnSpawnTower(TowerBehavior& tower, SpawnTowerType spawnTowerType) override;
+    void OnSellTower(TowerBehavior& tower, Value coin) override;
+    void OnDragTower(TowerBehavior& tower, EMoveTowerResult result) override;
+    void OnTowerDataChanged(TowerData& towerData) override;
     /// The tower manager has placed the saved towers: the coins of the login, the offline income, the upgrade switch.
-    void OnFinishInitTower();
+    void OnFinishInitTower() override;
+    void OnSetStageLock(int id, bool isLock) override;
+    void OnUnlockStage(int id) override;
+
     /// A boss level's builder and player experience.
     void OnLevelComplete(int oldLevel, int newLevel);
     void OnMapChanging(EMapChangedType type, Any data);
@@ -266,6 +279,7 @@ private:
     GameManager* m_manager = nullptr;
     Ref<IEconomyStage> m_phaseManager;
     Ref<IEconomyTowers> m_towerManager;
+    TowerManager* m_towerListeners = nullptr;  ///< Whose listener this is, while registered.
     GameSaveManager* m_gameSaveManager = nullptr;
     Ref<IMapEvents> m_mapEvents;  ///< While subscribed.
     float m_sycnTimer = 60;       ///< Seconds of battle until the next stage report.
