@@ -13,6 +13,7 @@
 #include "combat/towers/tower_attacker.h"
 #include "combat/towers/tower_behavior.h"
 #include "combat/towers/tower_controller.h"
+#include "combat/towers/tower_neighbours.h"
 #include "config/constants/common_config.h"
 #include "config/indexer_static.h"
 #include "config/records/pet_data.h"
@@ -21,6 +22,7 @@
 #include "framework/logging/odebug.h"
 #include "platform/scene/scene_object.h"
 #include "presentation/animation/tower_animator.h"
+#include "progression/inventory/inventory_manager.h"
 
 namespace OrvixLogic {
 
@@ -205,6 +207,21 @@ int TowerManager::OverlapSphere_Tower(Vector3 point, float radius, RangeQueryBuf
     return static_cast<int>(count);
 }
 
+void TowerManager::OnUnlockTower([[maybe_unused]] TowerData& towerData) {}
+
+void TowerManager::OnTowerItemChanged([[maybe_unused]] int towerClass,
+                                      [[maybe_unused]] UTowerItemRelativeData& relativeData,
+                                      [[maybe_unused]] const std::vector<Ref<ItemData>>& handleItems) {}
+
+void TowerManager::OnItemListChanged() {}
+
+void TowerManager::OnUpgradeItem([[maybe_unused]] int towerClass, [[maybe_unused]] ItemData& itemData,
+                                 [[maybe_unused]] int oldLevel, [[maybe_unused]] int newLevel) {}
+
+void TowerManager::OnExplodedItem([[maybe_unused]] const std::vector<Ref<ItemData>>& itemList) {}
+
+void TowerManager::OnSynthesisItem([[maybe_unused]] ItemData& itemData, [[maybe_unused]] EItemQuality quality) {}
+
 void TowerManager::OnTowerActiveChanged(int towerClass, const Ref<TowerData>& towerData) {
     if (!towerData) return;
     for (const Ref<TowerBehavior>& tower : GetAllTowers(false)) {
@@ -265,10 +282,10 @@ void TowerManager::Awake(GameManager& manager) {
     m_manager = &manager;
     m_petManager = Find<ITowerPets>(manager);
     m_phaseManager = Find<ITowerStageFlow>(manager);
-    m_gameMapManager = Find<ITowerMap>(manager);
-    m_resourceManager = Find<ITowerEconomy>(manager);
-    m_gameSaveManager = Find<ITowerSaveStore>(manager);
-    m_inventoryManager = Find<ITowerInventory>(manager);
+    m_gameMapManager = ::detail::FindTowerMap(manager, m_neighbourLinks);
+    m_resourceManager = ::detail::FindTowerEconomy(manager, m_neighbourLinks);
+    m_gameSaveManager = ::detail::FindTowerSaveStore(manager, m_neighbourLinks);
+    m_inventoryManager = ::detail::FindTowerInventory(manager, m_neighbourLinks);
     m_autoCombineManager = Find<ITowerAutoCombine>(manager);
     if (m_gameMapManager) {
         m_gameMapManager->MapChangingEvent().Add({this, &TowerManager::OnMapChanging});
@@ -279,6 +296,8 @@ void TowerManager::Awake(GameManager& manager) {
         m_economy->Regist<IBuilderChangedCallback>(this);
         m_economy->Regist<IPlayerChangedCallback>(this);
     }
+    m_inventory = manager.Get<InventoryManager>();
+    if (m_inventory) m_inventory->Regist(this);
     BigValueCacheManager::onValueCacheUpdateEvent.Add({this, &TowerManager::OnValueCacheUpdate});
 }
 
@@ -293,6 +312,7 @@ void TowerManager::OnDestroy() {
         m_economy->Deregist<IBuilderChangedCallback>(this);
         m_economy->Deregist<IPlayerChangedCallback>(this);
     }
+    if (m_inventory) m_inventory->Deregist(this);
     // Here rather than at the next login, so that no handler of this manager outlives it.
     BigValueCacheManager::onValueCacheUpdateEvent.Remove({this, &TowerManager::OnValueCacheUpdate});
     m_factoryLockMap.clear();

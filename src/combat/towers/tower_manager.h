@@ -15,12 +15,14 @@
 #include "effects/targets/effect_services.h"
 #include "framework/listeners/enhance_class_static.h"
 #include "platform/core/any.h"
+#include "progression/inventory/inventory_manager_callback.h"
 
 class PetData;
 class TowerData;
 
 namespace OrvixLogic {
 
+class InventoryManager;
 class PetBehavior;
 class ResourceManager;
 class TowerBehavior;
@@ -78,6 +80,7 @@ class TowerManager : public EnhanceClassStatic<ITowerManagerCallback>,
                      public IEconomyTowers,
                      public IBuilderChangedCallback,
                      public IPlayerChangedCallback,
+                     public IInventoryManagerCallback,
                      public ITowerRangeQuery {
 public:
     /// Levels above the builder level that a tower may have.
@@ -180,7 +183,14 @@ public:
     /// A growth cache changed: every tower works out its base damage again.
     void OnValueCacheUpdate(BigValueCacheManager::EValueCacheType type);
     /// The towers of the class take the new battle tower, keeping their levels; nothing when the class lost it.
-    void OnTowerActiveChanged(int towerClass, const Ref<TowerData>& towerData);
+    void OnTowerActiveChanged(int towerClass, const Ref<TowerData>& towerData) override;
+    void OnUnlockTower(TowerData& towerData) override;
+    void OnTowerItemChanged(int towerClass, UTowerItemRelativeData& relativeData,
+                            const std::vector<Ref<ItemData>>& handleItems) override;
+    void OnItemListChanged() override;
+    void OnUpgradeItem(int towerClass, ItemData& itemData, int oldLevel, int newLevel) override;
+    void OnExplodedItem(const std::vector<Ref<ItemData>>& itemList) override;
+    void OnSynthesisItem(ItemData& itemData, EItemQuality quality) override;
     /// Replaces the pet unit; null leaves none.
     void OnPetChanged(const Ref<PetData>& pet);
     void OnMapChanging(EMapChangedType type, Any data);
@@ -254,7 +264,9 @@ private:
     float m_fBuildBetterChance = 0;
     int m_iBuilderBetterLevel = 0;
     GameManager* m_manager = nullptr;
-    ResourceManager* m_economy = nullptr;  ///< Whose builder and player listener this is, while registered.
+    ResourceManager* m_economy = nullptr;       ///< Whose builder and player listener this is, while registered.
+    InventoryManager* m_inventory = nullptr;    ///< Whose listener this is, while registered.
+    std::vector<Ref<Object>> m_neighbourLinks;  ///< The adaptors over neighbours that have no link of their own.
     // The neighbours, found among the login's managers, which outlive every `OnDestroy`.
     ITowerPets* m_petManager = nullptr;
     ITowerStageFlow* m_phaseManager = nullptr;
