@@ -1,0 +1,288 @@
+#include "combat/monsters/monster_health.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <fmt/format.h>
+
+#include "battle/game_manager.h"
+#include "battle/unit_entity.h"
+#include "combat/monsters/monster_behavior.h"
+#include "combat/monsters/monster_links.h"
+#include "config/records/monster_data.h"
+#include "config/records/tower_data.h"
+#include "effects/buffs/unit_buff_controller.h"
+#include "framework/game_extensions.h"
+#include "framework/logging/odebug.h"
+#include "platform/frame/frame_clock.h"
+
+namespace OrvixLogic {
+
+namespace {
+
+constexpr int FULL_RATE = 10000;        ///< Defences and penetrations are in ten-thousandths.
+constexpr float MIN_RESISTANCE = 0.2f;  ///< However high the defence, a hit keeps this share.
+
+}  // namespace
+
+MonsterHealth::MonsterHealth() : m_fHealth(1), m_fHealthMax(1) {}
+
+void MonsterHealth::Awake() {
+    const Ref<UnitEntity> unit = entity();
+    m_monster = unit ? As<MonsterBehavior>(unit.get()) : nullptr;
+    if (GameManager::HasInstance()) m_relictorManager = GameManager::Instance().FindManager<IMonsterRelics>();
+}
+
+void MonsterHealth::Start() {
+    const Ref<UnitEntity> unit = entity();
+    if (!unit) return;
+    if (IEffectMonster* monster = As<IEffectMonster>(unit.get()))
+        m_multiAdditiveList = &monster->MultiAdditive().m_list;
+    m_buffController = unit->GetComponent<UnitBuffController>();
+}
+
+int MonsterHealth::BonusDefence(EMonsterAdditiveStatus status) const {
+    return m_multiAdditiveList ? GameExtensions::Sum_Int(*m_multiAdditiveList, status) : 0;
+}
+
+int MonsterHealth::AllDefence() const {
+    return m_allDefence + BonusDefence(EMonsterAdditiveStatus::AllDefence);
+}
+
+int MonsterHealth::SharpDefence() const {
+    return m_sharpDefence + BonusDefence(EMonsterAdditiveStatus::SharpDefence);
+}
+
+int MonsterHealth::BlastDefence() const {
+    return m_blastDefence + BonusDefence(EMonsterAdditiveStatus::BlastDefence);
+}
+
+int MonsterHealth::MagicDefence() const {
+    return m_magicDefence + BonusDefence(EMonsterAdditiveStatus::MagicDefence);
+}
+
+void MonsterHealth::SetHealth(Value health) {
+    m_fHealth = health > m_fHealthMax ? m_fHealthMax : health;
+}
+
+void MonsterHealth::SetMaxHealth(Value maxHealth) {
+    m_fHealthMax = maxHealth;
+    m_fHealth = maxHealth;
+}
+
+void MonsterHealth::SetDefence(const MonsterData& data) {
+    m_sharpDefence = data.m_iSharpDefence;
+    m_blastDefence = data.m_iBlastDefence;
+    m_magicDefence = data.m_iMagicDefence;
+}
+
+void MonsterHealth::SetNoHeal(bool noHeal) {
+    m_noHealStatusMask += noHeal ? 1 : -1;
+}
+
+void MonsterHealth::SetInvincible(bool invincible) {
+    m_invincibleMask += invincible ? 1 : -1;
+}
+
+void MonsterHealth::Heal(Value point) {
+    if (IsNoHeal() || point.IsZeroOrNegative() || !IsAlive()) return;
+    m_fHealth = m_fHealth + point;
+    if (m_monster) OnHeal.Raise(*m_monster, point);
+    if (m_fHealth > m_fHealthMax) m_fHealth = m_fHealthMax;
+}
+
+void MonsterHealth::Lose(Value point) {
+    if (point.IsZeroOrNegative() || !IsAlive()) return;
+    if (m_fHealth > point) {
+        m_fHealth = m_fHealth - point;
+        if (m_monster) OnLose.Raise(*m_monster, point);
+        return;
+    }
+    m_fHealth = Value::ZERO;
+    m_eHealthStatus = EHealthStatus::Dead;
+    if (m_monster) OnLose.Raise(*m_monster, point);
+    OnDead.Raise(nullptr);
+}
+
+Value MonsterHealth::GetCustomDamageCoef(int index) {
+    if (index < 0 || index >= static_cast<int>(m_customDamageCoefList.size())) return Value::ZERO;
+    return m_customDamageCoefList[static_cast<std::size_t>(index)];
+}
+
+void MonsterHealth::GetCustomDamageCoef(int index, Value coef) {
+    if (index < 0) {
+        ODebug::LogError(fmt::format("no custom damage factor at {}", index));
+        return;
+    }
+    if (index >= static_cast<int>(m_customDamageCoefList.size())) {
+        m_customDamageCoefList.resize(static_cast<std::size_t>(index) + 1, Value(1));
+    }
+    m_customDamageCoefList[static_cast<std::size_t>(index)] = coef;
+}
+
+float MonsterHealth::CoefAt(const std::vector<float>* list, int source) {
+    if (!list || source < 0 || source >= static_cast<int>(list->size())) return 0;
+    return (*list)[static_cast<std::size_t>(source)];
+}
+
+void MonsterHealth::SetCoefAt(const std::vector<float>* list, int source, float coef) {
+    if (!list || source < 0) {
+        ODebug::LogError(fmt::format("no damage coefficient for source {} of this kind", source));
+        return;
+    }
+    // The lists are members of this health; only the getters that find them are const.
+    auto& entries = const_cast<std::vector<float>&>(*list);
+    if (source >= static_cast<int>(entries.size())) entries.resize(static_cast<std::size_t>(source) + 1, 0.0f);
+    entries[static_cast<std::size_t>(source)] = coef;
+}
+
+const std::vector<float>* MonsterHealth::DamageTypeList(EDamageType damageType) const {
+    const int index = static_cast<int>(damageType) + 1;
+    if (index < 0 || index >= DAMAGE_TYPE_COUNT) return nullptr;
+    return &m_damageCoefOfDamageTypeList[static_cast<std::size_t>(index)];
+}
+
+const std::vector<float>* MonsterHealth::TowerTypeList(ETowerType towerType) const {
+    const int index = static_cast<int>(towerType);
+    if (index < 0 || index >= TOWER_TYPE_COUNT) return nullptr;
+    return &m_damageCoefOfTowerTypeList[static_cast<std::size_t>(index)];
+}
+
+const std::vector<float>* MonsterHealth::DebuffList(EMonsterDebuffType debuffType) const {
+    const int index = static_cast<int>(debuffType);
+    if (index < 0 || index >= DEBUFF_LIST_COUNT) return nullptr;
+    return &m_damageCoefOfDebuffTypeList[static_cast<std::size_t>(index)];
+}
+
+float MonsterHealth::GetDamageCoef(EMonsterDamageCoefSource source) {
+    return CoefAt(&m_damageCoefList, static_cast<int>(source));
+}
+
+void MonsterHealth::SetDamageCoef(EMonsterDamageCoefSource source, float coef) {
+    SetCoefAt(&m_damageCoefList, static_cast<int>(source), coef);
+}
+
+float MonsterHealth::GetDamageCoef(EMonsterDamageCoefOfDamageTypeSource source, EDamageType damageType) {
+    return CoefAt(DamageTypeList(damageType), static_cast<int>(source));
+}
+
+void MonsterHealth::SetDamageCoef(EMonsterDamageCoefOfDamageTypeSource source, EDamageType damageType, float coef) {
+    SetCoefAt(DamageTypeList(damageType), static_cast<int>(source), coef);
+}
+
+float MonsterHealth::GetDamageCoef(EMonsterDamageCoefOfTowerTypeSource source, ETowerType towerType) {
+    return CoefAt(TowerTypeList(towerType), static_cast<int>(source));
+}
+
+void MonsterHealth::SetDamageCoef(EMonsterDamageCoefOfTowerTypeSource source, ETowerType towerType, float coef) {
+    SetCoefAt(TowerTypeList(towerType), static_cast<int>(source), coef);
+}
+
+float MonsterHealth::GetDamageCoef(EMonsterDamageCoefOfDebuff source, EMonsterDebuffType debuffType) {
+    return CoefAt(DebuffList(debuffType), static_cast<int>(source));
+}
+
+void MonsterHealth::SetDamageCoef(EMonsterDamageCoefOfDebuff source, EMonsterDebuffType debuffType, float coef) {
+    SetCoefAt(DebuffList(debuffType), static_cast<int>(source), coef);
+}
+
+float MonsterHealth::EffectorDamageCoef() const {
+    return CoefAt(&m_damageCoefList, static_cast<int>(EMonsterDamageCoefSource::Effector));
+}
+
+void MonsterHealth::SetEffectorDamageCoef(float value) {
+    SetDamageCoef(EMonsterDamageCoefSource::Effector, value);
+}
+
+bool MonsterHealth::ApplyDamage(DamageDetail& damageDetail, bool hasAdditive) {
+    if (!IsAlive() || IsInvincible()) return false;
+    Value damage = damageDetail.m_damage;
+    if (hasAdditive) {
+        const int frame = FrameClock::FrameCount();
+        if (frame != m_cacheFrame) {
+            m_cacheRate = DamageFactor(damageDetail);
+            m_cacheFrame = frame;
+        }
+        damage = damage * m_cacheRate;
+        for (const Value& factor : m_customDamageCoefList) {
+            damage = damage * factor;
+        }
+    }
+    damageDetail.m_damage = damage;
+    OnPreDamage.Raise(damageDetail);
+    if (!IsAlive() || damageDetail.m_damage.IsZeroOrNegative()) return false;
+    _ApplyDamage(damageDetail);
+    return true;
+}
+
+float MonsterHealth::ResistanceRate(const DamageDetail& detail) const {
+    int numerator = 0;
+    switch (detail.m_damageType) {
+        case EDamageType::Sharp:
+            numerator = detail.m_iSharpPenetration - AllDefence() - SharpDefence() + FULL_RATE;
+            break;
+        case EDamageType::Blast:
+            numerator = detail.m_iBlastPenetration - AllDefence() - BlastDefence() + FULL_RATE;
+            break;
+        case EDamageType::Magic:
+            numerator = detail.m_iMagicPenetration - AllDefence() - MagicDefence() + FULL_RATE;
+            break;
+        default: break;
+    }
+    return std::max(static_cast<float>(numerator) / static_cast<float>(FULL_RATE), MIN_RESISTANCE);
+}
+
+ETowerType MonsterHealth::AttackerTowerType(UnitEntity* attacker) const {
+    if (!attacker) return ETowerType::Sharp;
+    if (As<IEffectSummon>(attacker)) return ETowerType::Summon;
+    if (ITowerUnitRecord* tower = As<ITowerUnitRecord>(attacker)) {
+        if (const Ref<TowerData> data = tower->TowerRecord()) return static_cast<ETowerType>(data->m_iClass);
+    }
+    return ETowerType::Sharp;
+}
+
+double MonsterHealth::DamageFactor(const DamageDetail& detail) const {
+    const Ref<IMonsterRelics> relics = m_relictorManager.lock();
+    double factor = (relics ? relics->GetEnchantDamageByDamageType(detail.m_damageType) : 1.0) *
+                    static_cast<double>(ResistanceRate(detail));
+    const auto multiplyBy = [&factor](const std::vector<float>* list) {
+        if (!list) return;
+        for (const float coef : *list) {
+            factor = factor * static_cast<double>(1 + coef);
+        }
+    };
+    multiplyBy(&m_damageCoefList);
+    multiplyBy(DamageTypeList(detail.m_damageType));
+    multiplyBy(DamageTypeList(EDamageType::All));
+    multiplyBy(TowerTypeList(AttackerTowerType(detail.m_attacker.get())));
+    multiplyBy(TowerTypeList(ETowerType::All));
+    const int mask = m_buffController ? m_buffController->CurrentDebuffMask() : 0;
+    if (mask > 0) {
+        float sum = 0;
+        for (int debuff = 0; debuff < DEBUFF_LIST_COUNT; ++debuff) {
+            if ((mask & (1 << (debuff + 1))) == 0) continue;
+            for (const float coef : m_damageCoefOfDebuffTypeList[static_cast<std::size_t>(debuff)]) {
+                sum += coef;
+            }
+        }
+        factor = factor * static_cast<double>(1 + sum);
+    }
+    return factor;
+}
+
+void MonsterHealth::_ApplyDamage(DamageDetail& detail) {
+    if (!IsAlive()) return;
+    const Value damage = detail.m_damage;
+    if (m_fHealth > damage) {
+        m_fHealth = m_fHealth - damage;
+        OnPostDamage.Raise(detail, damage, Value::ZERO);
+        return;
+    }
+    const Value before = m_fHealth;
+    m_fHealth = Value::ZERO;
+    m_eHealthStatus = EHealthStatus::Dead;
+    OnPostDamage.Raise(detail, before, damage - before);
+    OnDead.Raise(detail.m_attacker);
+}
+
+}  // namespace OrvixLogic
