@@ -22,7 +22,7 @@ protected:
         battle.tables.Put<TowerDataItem>(fmt::format(R"({{"id": 1, "range": 40000, "cooldown": 1000,
             "damage_count": {}, "attack_mode": {}, "rotate_speed": 100000}})",
                                                      damageCount, attackMode));
-        world->savedStage = {{1, 1}};
+        saves->savedStage = {{1, 1}};
         Login();
         tower = Stage(0);
     }
@@ -166,7 +166,7 @@ TEST_F(TowerControllerTest, TowerTurnsTowardItsFirstTargetUnlessItSummons) {
 }
 
 TEST_F(TowerControllerTest, BenchTowerNeverAimsButFinishesItsTurn) {
-    world->savedFactory = {{1, 1}};
+    saves->savedFactory = {{1, 1}};
     Login();
     const Ref<TowerBehavior> benched = Factory(0);
     world->AddMonster({0, 0, -9}, 1);

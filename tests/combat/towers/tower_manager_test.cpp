@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "battle/saves/save_keys.h"
 #include "combat/towers/pet_behavior.h"
 #include "combat/towers/tower_world.h"
 #include "config/records/pet_data.h"
+#include "platform/storage/preferences.h"
 #include "support/log_capture.h"
 
 namespace OrvixLogic {
@@ -41,7 +43,7 @@ TEST_F(TowerSlotsTest, LoginLocksEachSlotByItsThreshold) {
     EXPECT_EQ(Towers().StageUnlockCount(), 3);
     EXPECT_FALSE(Towers().GetFactoryLockByLocation(99)) << "a slot the map does not hold reads as open";
     EXPECT_EQ(Towers().FactoryLockMap().size(), 14u);
-    EXPECT_EQ(world->savedFactory.size(), 14u) << "the layout is saved as restored";
+    EXPECT_EQ(saves->savedFactory.size(), 14u) << "the layout is saved as restored";
 }
 
 TEST_F(TowerSlotsTest, StageUnlocksAreAnnouncedOnlyAfterTheLogin) {
@@ -82,8 +84,8 @@ TEST_F(TowerSlotsTest, LevelsOpenNoSlotBeyondTheMapsCount) {
 TEST_F(TowerSlotsTest, SavedLayoutComesBackAsTheClassesBattleTowersWithinTheBuilderLevel) {
     world->builderLevel = 25;
     // Slot 3 names no class, slot 4 a class beyond the four, slot 8 is locked at player level 1.
-    world->savedFactory = {{2, 40}, {2, 3}, {0, 0}, {-1, 30}, {7, 30}, {1, 26}, {0, 0}, {0, 0}, {3, 30}};
-    world->savedStage = {{4, 27}, {1, 30}};
+    saves->savedFactory = {{2, 40}, {2, 3}, {0, 0}, {-1, 30}, {7, 30}, {1, 26}, {0, 0}, {0, 0}, {3, 30}};
+    saves->savedStage = {{4, 27}, {1, 30}};
     LogCapture log;
     Login();
 
@@ -100,18 +102,37 @@ TEST_F(TowerSlotsTest, SavedLayoutComesBackAsTheClassesBattleTowersWithinTheBuil
     EXPECT_EQ(Towers().GetStageLockByLocation(1), true) << "only one stage slot is open at map level 0";
     EXPECT_EQ(Towers().StageTowerCount(), 1);
     EXPECT_EQ(Towers().FactoryTowerCount(), 3);
-    EXPECT_EQ(world->savedFactory[8].x, 0) << "the dropped tower is saved as none";
-    EXPECT_EQ(world->savedFactory[4].x, 0);
-    EXPECT_EQ(world->savedFactory[0].y, 35);
+    EXPECT_EQ(saves->savedFactory[8].x, 0) << "the dropped tower is saved as none";
+    EXPECT_EQ(saves->savedFactory[4].x, 0);
+    EXPECT_EQ(saves->savedFactory[0].y, 35);
     EXPECT_EQ(Factory(0)->position.x, 0);
     EXPECT_EQ(Factory(5)->position.x, 5);
     EXPECT_FALSE(Factory(5)->m_bInStage);
     EXPECT_TRUE(Stage(0)->m_bInStage);
 }
 
+TEST_F(TowerSlotsTest, DamagedSavedLayoutLosesOnlyItsDamagedSlots) {
+    realSaves = true;
+    world->builderLevel = 3;
+    const std::string key = "10001" + std::string(SaveKeys::FACTORY_TOWER);
+    Preferences::SetText(key, "2,40|x,3|1,2,3|3,5|");
+    Login();
+
+    EXPECT_EQ(Factory(0)->m_id, 3);
+    EXPECT_EQ(LevelOf(Factory(0)), 13);
+    EXPECT_EQ(Factory(1), nullptr);
+    EXPECT_EQ(Factory(2), nullptr);
+    EXPECT_EQ(Factory(3)->m_id, 5);
+    EXPECT_EQ(LevelOf(Factory(3)), 5);
+    std::string empty;
+    for (int slot = 4; slot < 14; ++slot)
+        empty += "0,0|";
+    EXPECT_EQ(Preferences::GetText(key), "2,13|0,0|0,0|3,5|" + empty);
+}
+
 TEST_F(TowerSlotsTest, BuilderLevelRaisesOnlyLowerTowers) {
     world->builderLevel = 25;
-    world->savedFactory = {{1, 25}, {1, 33}};
+    saves->savedFactory = {{1, 25}, {1, 33}};
     Login();
     Towers().OnBuilderLevelChanged(30, true);
 
@@ -121,8 +142,8 @@ TEST_F(TowerSlotsTest, BuilderLevelRaisesOnlyLowerTowers) {
 
 TEST_F(TowerSlotsTest, NewBattleTowerReplacesTheClassesTowersInPlace) {
     world->builderLevel = 4;
-    world->savedFactory = {{1, 6}, {2, 4}};
-    world->savedStage = {{1, 5}};
+    saves->savedFactory = {{1, 6}, {2, 4}};
+    saves->savedStage = {{1, 5}};
     Login();
     const Ref<TowerBehavior> benchTower = Factory(0);
     Towers().OnTowerActiveChanged(1, IndexerStatic::GetTower(2));
@@ -162,8 +183,8 @@ TEST_F(TowerSlotsTest, ThereIsOnlyEverOnePetUnit) {
 TEST_F(TowerSlotsTest, PetStandsOnItsSavedPointOnlyOverGround) {
     const Ref<PetData> pet = IndexerStatic::GetPet(1);
     Login();
-    world->hasPetPoint = true;
-    world->petPoint = {9, 1, 2};
+    saves->hasPetPoint = true;
+    saves->petPoint = {9, 1, 2};
     Towers().OnPetChanged(pet);
     EXPECT_EQ(Towers().GetOtherTowers()[0]->position, (Vector3{5, 1, 5}));
 
@@ -173,7 +194,7 @@ TEST_F(TowerSlotsTest, PetStandsOnItsSavedPointOnlyOverGround) {
 }
 
 TEST_F(TowerSlotsTest, ChallengeStartsOnEmptyOpenSlotsAndItsEndRestoresTheSavedLayout) {
-    world->savedFactory = {{1, 1}, {2, 1}};
+    saves->savedFactory = {{1, 1}, {2, 1}};
     Login();
     battle.state->inWorldBoss = true;
     for (const Ref<TowerBehavior>& tower : Towers().GetAllTowers(true))
@@ -183,9 +204,9 @@ TEST_F(TowerSlotsTest, ChallengeStartsOnEmptyOpenSlotsAndItsEndRestoresTheSavedL
     EXPECT_EQ(Towers().StageUnlockCount(), 14);
     EXPECT_FALSE(Towers().GetFactoryLockByLocation(13));
     EXPECT_THAT(Towers().GetAllTowers(true), IsEmpty());
-    const int saves = world->factorySaves;
+    const int savesBefore = saves->factorySaves;
     ASSERT_TRUE(Towers().TrySpawnAtFactory());
-    EXPECT_EQ(world->factorySaves, saves) << "a challenge's tower is not saved";
+    EXPECT_EQ(saves->factorySaves, savesBefore) << "a challenge's tower is not saved";
 
     battle.state->inWorldBoss = false;
     for (const Ref<TowerBehavior>& tower : Towers().GetAllTowers(true))
@@ -199,7 +220,7 @@ TEST_F(TowerSlotsTest, ChallengeStartsOnEmptyOpenSlotsAndItsEndRestoresTheSavedL
 
 TEST_F(TowerSlotsTest, LevelStartTurnsStageTowersTowardTheSummonPath) {
     world->mapMaxLevel = 3;
-    world->savedStage = {{1, 1}, {0, 0}};
+    saves->savedStage = {{1, 1}, {0, 0}};
     Login();
     world->summonStart = {0, 30, 100};
     Towers().OnLevelStart(2, 1);
@@ -214,8 +235,8 @@ TEST_F(TowerSlotsTest, LevelStartTurnsStageTowersTowardTheSummonPath) {
 
 TEST_F(TowerSlotsTest, GrowthCacheChangeReworksEveryTowersBaseDamage) {
     world->builderLevel = 5;
-    world->savedFactory = {{1, 7}};
-    world->savedStage = {{1, 5}};
+    saves->savedFactory = {{1, 7}};
+    saves->savedStage = {{1, 5}};
     Login();
     BigValueCacheManager::s_builderLevelCache = 5;
     BigValueCacheManager::s_towerDamageCoefCache = Value(100);
@@ -228,7 +249,7 @@ TEST_F(TowerSlotsTest, GrowthCacheChangeReworksEveryTowersBaseDamage) {
 
 TEST_F(TowerSlotsTest, LogoutLeavesTheMapsEventsAndTheGrowthCaches) {
     const std::size_t cacheHandlers = BigValueCacheManager::onValueCacheUpdateEvent.Count();
-    world->savedFactory = {{1, 1}};
+    saves->savedFactory = {{1, 1}};
     Login();
     EXPECT_EQ(BigValueCacheManager::onValueCacheUpdateEvent.Count(), cacheHandlers + 1);
     battle.Logout();

@@ -20,8 +20,8 @@ protected:
     void LoginWithTowers() {
         world->builderLevel = 5;
         world->mapMaxLevel = 3;
-        world->savedFactory = {{1, 7}, {1, 7}, {2, 5}};
-        world->savedStage = {{3, 5}};
+        saves->savedFactory = {{1, 7}, {1, 7}, {2, 5}};
+        saves->savedStage = {{3, 5}};
         Login();
         journal->lines.clear();
     }
@@ -40,8 +40,8 @@ TEST_F(TowerMovesTest, BenchTowerMovesOntoAnEmptyStageSlot) {
     EXPECT_EQ(tower->m_iLocation, 1);
     EXPECT_EQ(tower->position, (Vector3{10, 0, 0}));
     EXPECT_THAT(journal->lines, ElementsAre("drag 3 34"));
-    EXPECT_EQ(world->savedStage[1].x, 2);
-    EXPECT_EQ(world->savedFactory[2].x, 0);
+    EXPECT_EQ(saves->savedStage[1].x, 2);
+    EXPECT_EQ(saves->savedFactory[2].x, 0);
 }
 
 TEST_F(TowerMovesTest, EqualTowersMergeOneLevelUpUntilTheCapAndTheSourceIsAlwaysUsed) {
@@ -55,7 +55,7 @@ TEST_F(TowerMovesTest, EqualTowersMergeOneLevelUpUntilTheCapAndTheSourceIsAlways
 
     battle.Logout();
     world->builderLevel = 20;
-    world->savedFactory = {{1, 30}, {1, 30}};
+    saves->savedFactory = {{1, 30}, {1, 30}};
     Login();
     const Ref<TowerBehavior> capped = Factory(0);
     EXPECT_EQ(Result(Towers().TryMoveTowerToFactory(capped, 1, false)), 12);
@@ -88,7 +88,7 @@ TEST_F(TowerMovesTest, DifferentTowersSwapAndKeepTheirListsOrder) {
 TEST_F(TowerMovesTest, RefusedMovesChangeNothing) {
     LoginWithTowers();
     const Ref<TowerBehavior> staged = Stage(0);
-    const int saves = world->stageSaves;
+    const int savesBefore = saves->stageSaves;
     EXPECT_EQ(Result(Towers().TryMoveTowerToStage(staged, 0)), 0) << "put back on its own slot";
     EXPECT_EQ(Result(Towers().TryMoveTowerToStage(staged, 5)), 0) << "locked";
     EXPECT_EQ(Result(Towers().TryMoveTowerToStage(staged, 40)), 0) << "no such slot";
@@ -96,7 +96,7 @@ TEST_F(TowerMovesTest, RefusedMovesChangeNothing) {
     Factory(1)->CanAutoCombine_target = false;
     EXPECT_EQ(Result(Towers().TryMoveTowerToFactory(Factory(0), 1, false)), 0) << "its merge is being shown";
     EXPECT_EQ(Result(Towers().TryMoveTowerToFactory(Factory(0), 1, true)), 12) << "unless it is the merge itself";
-    EXPECT_EQ(world->stageSaves, saves + 1);
+    EXPECT_EQ(saves->stageSaves, savesBefore + 1);
     EXPECT_THAT(journal->lines, ElementsAre("drag 1 12"));
 }
 
@@ -120,8 +120,8 @@ TEST_F(TowerMovesTest, BuildingPaysThePriceAndFillsTheFirstOpenEmptyBenchSlot) {
     EXPECT_EQ(Factory(3)->m_id, 1);
     EXPECT_EQ(LevelOf(Factory(3)), 5);
     EXPECT_EQ(world->coin.ToIntString(), "15");
-    EXPECT_EQ(world->savedFactory[3].x, 1);
-    EXPECT_EQ(world->savedFactory[3].y, 5);
+    EXPECT_EQ(saves->savedFactory[3].x, 1);
+    EXPECT_EQ(saves->savedFactory[3].y, 5);
     EXPECT_THAT(journal->lines, ElementsAre("spawn 1 build"));
 
     world->nextTower = nullptr;
@@ -136,7 +136,7 @@ TEST_F(TowerMovesTest, BuildingPaysThePriceAndFillsTheFirstOpenEmptyBenchSlot) {
 
 TEST_F(TowerMovesTest, FullBenchShowsItAndBuildsNothing) {
     world->factorySlots = 2;
-    world->savedFactory = {{1, 1}, {1, 1}};
+    saves->savedFactory = {{1, 1}, {1, 1}};
     Login();
     EXPECT_FALSE(Towers().TrySpawnAtFactory());
     EXPECT_EQ(world->fullShown, 1);
@@ -164,7 +164,7 @@ TEST_F(TowerMovesTest, SellingPaysForTheLevelAndEmptiesTheSlotOnce) {
     EXPECT_EQ(Factory(0), nullptr);
     EXPECT_FALSE(tower->IsValid());
     EXPECT_EQ(Towers().FactoryTowerCount(), 2);
-    EXPECT_EQ(world->savedFactory[0].x, 0);
+    EXPECT_EQ(saves->savedFactory[0].x, 0);
 
     Towers().RecoverTower(tower);
     EXPECT_DOUBLE_EQ(world->coin.ToDouble(), 1020) << "a tower on no slot is not paid twice";
@@ -180,10 +180,10 @@ TEST_F(TowerMovesTest, SellingPaysForTheLevelAndEmptiesTheSlotOnce) {
 TEST_F(TowerMovesTest, ChallengeMovesAreNotSaved) {
     LoginWithTowers();
     battle.state->inWorldBoss = true;
-    const int saves = world->factorySaves + world->stageSaves;
+    const int savesBefore = saves->factorySaves + saves->stageSaves;
     EXPECT_EQ(Result(Towers().TryMoveTowerToStage(Factory(2), 1)), 34);
     Towers().RecoverTower(Factory(0));
-    EXPECT_EQ(world->factorySaves + world->stageSaves, saves);
+    EXPECT_EQ(saves->factorySaves + saves->stageSaves, savesBefore);
 }
 
 TEST_F(TowerMovesTest, SameTowersAreListedFromTheLastAndNoneDuringAutomaticCombining) {

@@ -10,6 +10,7 @@
 #include "battle/game_manager.h"
 #include "battle/manager_interfaces.h"
 #include "battle/map/game_util.h"
+#include "battle/saves/game_save_manager.h"
 #include "combat/towers/tower_attacker.h"
 #include "combat/towers/tower_behavior.h"
 #include "combat/towers/tower_links.h"
@@ -33,13 +34,55 @@ public:
     float progress = 0;
 };
 
-/// Every neighbour of the towers in one manager: the economy, the stage flow, the save store, the inventory, the
-/// map, the pets, the automatic combining and the monsters, each of plain values that a test sets.
+/// The saved layout and pet point, as plain values.
+class FakeSaves : public Object, public IManager, public ITowerSaveStore {
+public:
+    void Login_Sycn_Phase(RoleData& /*role*/) override {}
+    void Login_Apply_Phase() override {}
+    void LoginEnd() override {}
+    void Logout() override {}
+    void OnGameSpeedChanged(float /*speed*/) override {}
+    void Awake(GameManager& /*manager*/) override {}
+    void Start() override {}
+    void OnDestroy() override {}
+
+    std::vector<Vector2Int> GetFactoryTower() override { return savedFactory; }
+    std::vector<Vector2Int> GetStageTower() override { return savedStage; }
+    void SaveFactoryTower(const std::map<int, Vector2Int>& map) override {
+        ++factorySaves;
+        savedFactory.clear();
+        for (const auto& [slot, pair] : map)
+            savedFactory.push_back(pair);
+    }
+    void SaveStageTower(const std::map<int, Vector2Int>& map) override {
+        ++stageSaves;
+        savedStage.clear();
+        for (const auto& [slot, pair] : map)
+            savedStage.push_back(pair);
+    }
+    bool GetLastPetPoint(Vector3& point) override {
+        point = hasPetPoint ? petPoint : Vector3::ZERO;
+        return hasPetPoint;
+    }
+    void SaveLastPetPoint(Vector3 point) override {
+        hasPetPoint = true;
+        petPoint = point;
+    }
+
+    std::vector<Vector2Int> savedFactory;
+    std::vector<Vector2Int> savedStage;
+    int factorySaves = 0;
+    int stageSaves = 0;
+    bool hasPetPoint = false;
+    Vector3 petPoint;
+};
+
+/// Every other neighbour of the towers in one manager: the economy, the stage flow, the inventory, the map, the pets,
+/// the automatic combining and the monsters, each of plain values that a test sets.
 class TowerWorld : public Object,
                    public IManager,
                    public ITowerEconomy,
                    public ITowerStageFlow,
-                   public ITowerSaveStore,
                    public ITowerInventory,
                    public ITowerMap,
                    public ITowerPets,
@@ -73,29 +116,6 @@ public:
     int PlayerLevel() const override { return playerLevel; }
 
     int CurrentMapMaxLevel() const override { return mapMaxLevel; }
-
-    std::vector<Vector2Int> GetFactoryTower() override { return savedFactory; }
-    std::vector<Vector2Int> GetStageTower() override { return savedStage; }
-    void SaveFactoryTower(const std::map<int, Vector2Int>& map) override {
-        ++factorySaves;
-        savedFactory.clear();
-        for (const auto& [slot, pair] : map)
-            savedFactory.push_back(pair);
-    }
-    void SaveStageTower(const std::map<int, Vector2Int>& map) override {
-        ++stageSaves;
-        savedStage.clear();
-        for (const auto& [slot, pair] : map)
-            savedStage.push_back(pair);
-    }
-    bool GetLastPetPoint(Vector3& point) override {
-        point = hasPetPoint ? petPoint : Vector3::ZERO;
-        return hasPetPoint;
-    }
-    void SaveLastPetPoint(Vector3 point) override {
-        hasPetPoint = true;
-        petPoint = point;
-    }
 
     const std::array<Ref<TowerData>, 4>& BattleTowerList() const override { return battleTowers; }
     Ref<TowerData> RandomActiveTower() override { return nextTower; }
@@ -151,12 +171,6 @@ public:
     int builderLevel = 1;
     int playerLevel = 1;
     int mapMaxLevel = 0;
-    std::vector<Vector2Int> savedFactory;
-    std::vector<Vector2Int> savedStage;
-    int factorySaves = 0;
-    int stageSaves = 0;
-    bool hasPetPoint = false;
-    Vector3 petPoint;
     std::array<Ref<TowerData>, 4> battleTowers;
     Ref<TowerData> nextTower;
     int factorySlots = 14;
@@ -206,11 +220,15 @@ protected:
         battle.tables.LoadSample();
         battle.tables.Put<TowerDataItem>(R"([{"id": 1, "tower_class": 1}, {"id": 3, "tower_class": 2},
             {"id": 5, "tower_class": 3}, {"id": 7, "tower_class": 4}, {"id": 2, "tower_class": 1}])");
-        const Ref<TowerWorld> fake = world;
-        GameManager::OnBeforeInitManager = [fake] {
+        GameManager::OnBeforeInitManager = [this] {
             GameManager& game = GameManager::Instance();
             if (!game.FindManager<TowerManager>()) game.AddManager(Make<TowerManager>());
-            game.AddManager(fake);
+            game.AddManager(world);
+            if (realSaves) {
+                game.AddManager(Make<GameSaveManager>());
+            } else {
+                game.AddManager(saves);
+            }
         };
     }
 
@@ -231,6 +249,9 @@ protected:
 
     BattleFixture battle;
     const Ref<TowerWorld> world = Make<TowerWorld>();
+    const Ref<FakeSaves> saves = Make<FakeSaves>();
+    /// The local save store in place of `saves`.
+    bool realSaves = false;
     const Ref<TowerJournal> journal = Make<TowerJournal>();
 };
 
