@@ -18,6 +18,7 @@ void MonsterAnimator::Awake() {
 
 void MonsterAnimator::Start() {
     if (const Ref<MonsterBehavior> monster = behavior.lock()) monsterController = monster->m_controller;
+    UpdateAnimSpeed();
 }
 
 void MonsterAnimator::UpdateAnimSpeed() {

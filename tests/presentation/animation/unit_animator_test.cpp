@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/unit_entity.h"
+#include "fake_animation_view.h"
 #include "presentation/animation/summon_animator.h"
 #include "presentation/animation/tower_animator.h"
 #include "support/log_capture.h"
@@ -17,21 +18,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// A view that writes down what reaches it: "Idle" for a trigger, "AttackValue=2" for a float.
-class FakeView : public Object, public IPraxAnimationCallback {
-public:
-    void SetAnimationTrigger(UnitEntity& unit, const std::string& triggerName) override {
-        units.push_back(unit.m_id);
-        calls.push_back(triggerName);
-    }
-    void SetAnimationFloat(UnitEntity& unit, const std::string& floatName, float value) override {
-        units.push_back(unit.m_id);
-        calls.push_back(floatName + "=" + std::to_string(value));
-    }
-
-    std::vector<int> units;
-    std::vector<std::string> calls;
-};
+using FakeView = test::FakeAnimationView;
 
 template <class Animator>
 struct AnimatedUnit {
@@ -46,7 +33,7 @@ struct AnimatedUnit {
 };
 
 std::string Float(const std::string& name, float value) {
-    return name + "=" + std::to_string(value);
+    return FakeView::Float(name, value);
 }
 
 TEST(UnitAnimatorTest, FloatsWaitForTheViewWithTheirLastValueAndTriggersDoNot) {
