@@ -43,6 +43,14 @@ EMonsterType MonsterBehavior::MonsterType() const {
     return m_data ? m_data->m_iType : EMonsterType::Normal;
 }
 
+bool MonsterBehavior::IsAlive() const {
+    return m_health && m_health->IsAlive();
+}
+
+float MonsterBehavior::Progress() const {
+    return m_controller ? m_controller->Progress() : 0;
+}
+
 void MonsterBehavior::SetVisible(bool visible, int priority) {
     m_iVisibleMask += visible ? priority : -priority;
     m_bVisible = m_iVisibleMask >= 0;

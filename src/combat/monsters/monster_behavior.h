@@ -2,6 +2,7 @@
 
 #include "battle/enhance_unit.h"
 #include "combat/monsters/monster_controller.h"
+#include "combat/towers/tower_links.h"
 #include "effects/targets/effect_units.h"
 
 class MonsterData;
@@ -43,7 +44,8 @@ public:
 class MonsterBehavior : public EnhanceUnitEntity<IMonsterBehaviorCallback>,
                         public IMonsterBehavior,
                         public IMonsterControllerCallback,
-                        public IEffectMonster {
+                        public IEffectMonster,
+                        public ITowerTarget {
 public:
     MonsterBehavior();
 
@@ -61,6 +63,8 @@ public:
     MonsterAdditiveTable& MultiAdditive() override { return *m_multiAdditive; }
     EMonsterType MonsterType() const override;
     bool IsVisible() const override { return m_bVisible; }
+    bool IsAlive() const override;
+    float Progress() const override;
 
     /// Its parts, which live as long as it does.
     const Ref<MonsterController>& Controller() const { return m_controller; }

@@ -9,6 +9,7 @@
 #include "battle/unit_entity.h"
 #include "combat/monsters/monster_behavior.h"
 #include "combat/monsters/monster_links.h"
+#include "combat/towers/tower_behavior.h"
 #include "config/records/monster_data.h"
 #include "config/records/tower_data.h"
 #include "effects/buffs/unit_buff_controller.h"
@@ -235,8 +236,8 @@ float MonsterHealth::ResistanceRate(const DamageDetail& detail) const {
 ETowerType MonsterHealth::AttackerTowerType(UnitEntity* attacker) const {
     if (!attacker) return ETowerType::Sharp;
     if (As<IEffectSummon>(attacker)) return ETowerType::Summon;
-    if (ITowerUnitRecord* tower = As<ITowerUnitRecord>(attacker)) {
-        if (const Ref<TowerData> data = tower->TowerRecord()) return static_cast<ETowerType>(data->m_iClass);
+    if (ITowerBehavior* tower = As<ITowerBehavior>(attacker)) {
+        if (const Ref<TowerData> data = tower->Data()) return static_cast<ETowerType>(data->m_iClass);
     }
     return ETowerType::Sharp;
 }

@@ -3,14 +3,12 @@
 #include "config/enums/damage_type.h"
 #include "platform/core/object.h"
 
-class TowerData;
-
 namespace OrvixLogic {
 
-// What the monsters ask of their neighbours. The stage flow, the tower manager, the projectile manager, the relics
-// and the tower units implement these under the same names as in their own interfaces; the monsters find the
-// managers among the login's managers (`GameManager::FindManager`) and go without one that a login lacks: levels
-// then read 0, one stage slot counts as open, no level completes, and the relics' factor is 1.
+// What the monsters ask of their neighbours. The stage flow, the projectile manager and the relics implement these
+// under the same names as in their own interfaces; the monsters find them among the login's managers
+// (`GameManager::FindManager`) and go without one that a login lacks: levels then read 0, no level completes, no
+// shot is dropped, and the relics' factor is 1.
 
 /// The stage flow's levels, and the end of a level.
 class IMonsterStageFlow {
@@ -29,15 +27,6 @@ public:
     virtual void CompleteLevel() = 0;
 };
 
-/// The tower manager's stage slots.
-class IMonsterTowerSlots {
-public:
-    virtual ~IMonsterTowerSlots() = default;
-
-    /// The stage slots that are open once a map's best level is `level`; at least 1.
-    virtual int GetStageUnlockCountByLevel(int level) const = 0;
-};
-
 /// The projectile manager, which drops every shot in flight when a monster arrives.
 class IMonsterProjectiles {
 public:
@@ -52,15 +41,6 @@ public:
     virtual ~IMonsterRelics() = default;
 
     virtual double GetEnchantDamageByDamageType(EDamageType type) = 0;
-};
-
-/// A tower unit, the battle pet included, as a monster sees the unit that hits or kills it.
-class ITowerUnitRecord {
-public:
-    virtual ~ITowerUnitRecord() = default;
-
-    /// The tower's record.
-    virtual Ref<TowerData> TowerRecord() const = 0;
 };
 
 }  // namespace OrvixLogic

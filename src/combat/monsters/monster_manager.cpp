@@ -19,6 +19,8 @@
 #include "combat/monsters/monster_behavior_manager.h"
 #include "combat/monsters/monster_health.h"
 #include "combat/monsters/monster_links.h"
+#include "combat/towers/tower_behavior.h"
+#include "combat/towers/tower_manager.h"
 #include "config/constants/common_config.h"
 #include "config/constants/common_dic_config.h"
 #include "config/indexer_static.h"
@@ -71,6 +73,20 @@ void ResetStatics() {
 
 const ResetHook resetStatics(ResetStage::Game, &ResetStatics);
 
+/// Each valid and live monster within `radius` + 1 of `point`, in list order, into `results` from its start as far as
+/// it holds.
+template <class Buffer>
+int Overlap(const std::vector<Ref<MonsterBehavior>>& monsters, Vector3 point, float radius, Buffer& results) {
+    int count = 0;
+    for (std::size_t index = 0; index < monsters.size() && count < static_cast<int>(results.size()); ++index) {
+        const Ref<MonsterBehavior>& monster = monsters[index];
+        if (!monster || !monster->IsValid() || !monster->m_health->IsAlive()) continue;
+        if (!GameUtil::InRange(point, monster->position, radius + RANGE_QUERY_SLACK)) continue;
+        results[static_cast<std::size_t>(count++)] = monster;
+    }
+    return count;
+}
+
 template <class T>
 T* FindIn(GameManager& manager) {
     return manager.FindManager<T>().get();
@@ -85,7 +101,7 @@ MonsterManager::MonsterManager()
 
 void MonsterManager::Awake(GameManager& manager) {
     m_manager = &manager;
-    m_towerManager = FindIn<IMonsterTowerSlots>(manager);
+    m_towerManager = FindIn<ITowerManager>(manager);
     m_phaseManager = FindIn<IMonsterStageFlow>(manager);
     m_gameMapManager = FindIn<IGameMapManager>(manager);
     m_mapEvents = FindIn<IMapEvents>(manager);
@@ -97,6 +113,7 @@ void MonsterManager::Awake(GameManager& manager) {
         m_mapEvents->PreLoadMapEvent().Add({this, &MonsterManager::OnPreLoadMap});
         m_mapEvents->MapChangingEvent().Add({this, &MonsterManager::OnMapChanging});
     }
+    if (TowerManager* towers = manager.Get<TowerManager>()) towers->Regist(this);
 }
 
 void MonsterManager::Start() {}
@@ -106,6 +123,7 @@ void MonsterManager::OnDestroy() {
         m_mapEvents->PreLoadMapEvent().Remove({this, &MonsterManager::OnPreLoadMap});
         m_mapEvents->MapChangingEvent().Remove({this, &MonsterManager::OnMapChanging});
     }
+    if (TowerManager* towers = m_manager ? m_manager->Get<TowerManager>() : nullptr) towers->Deregist(this);
     m_monsterBehaviors.clear();
     m_currentEffectList.clear();
     OnSpawnMonster.Clear();
@@ -171,7 +189,20 @@ void MonsterManager::RechallengeBoss(float difCoef) {
     SetDiffCoef(difCoef);
 }
 
-void MonsterManager::OnTowerDataChanged([[maybe_unused]] const Ref<TowerData>& towerData) {
+void MonsterManager::OnSpawnTower([[maybe_unused]] TowerBehavior& tower,
+                                  [[maybe_unused]] SpawnTowerType spawnTowerType) {}
+
+void MonsterManager::OnSellTower([[maybe_unused]] TowerBehavior& tower, [[maybe_unused]] Value coin) {}
+
+void MonsterManager::OnDragTower([[maybe_unused]] TowerBehavior& tower, [[maybe_unused]] EMoveTowerResult result) {}
+
+void MonsterManager::OnFinishInitTower() {}
+
+void MonsterManager::OnSetStageLock([[maybe_unused]] int id, [[maybe_unused]] bool isLock) {}
+
+void MonsterManager::OnUnlockStage([[maybe_unused]] int id) {}
+
+void MonsterManager::OnTowerDataChanged([[maybe_unused]] TowerData& towerData) {
     for (std::size_t index = 0; index < m_monsterBehaviors.size(); ++index) {
         if (const Ref<MonsterBehavior> monster = m_monsterBehaviors[index]; monster && monster->m_buffController) {
             monster->m_buffController->ClearBuffByType(EBuffType::Debuff, false);
@@ -369,10 +400,10 @@ Value MonsterManager::PayKill(MonsterBehavior& monster, const Ref<UnitEntity>& m
     kill.coin = monster.m_data->m_iCoin;
     kill.monsterCoinAdditive =
         GameExtensions::Sum_Float(monster.MultiAdditive().m_list, EMonsterAdditiveStatus::CoinAdditive);
-    const ITowerUnitRecord* tower = murder ? As<ITowerUnitRecord>(murder.get()) : nullptr;
+    const ITowerBehavior* tower = murder ? As<ITowerBehavior>(murder.get()) : nullptr;
     kill.byTowerUnit = tower != nullptr;
     if (tower) {
-        const Ref<TowerData> data = tower->TowerRecord();
+        const Ref<TowerData> data = tower->Data();
         if (data && m_inventoryManager) {
             if (const Ref<TowerAdditive> items = m_inventoryManager->GetTowerAdditive(*data)) {
                 kill.itemCoinAdditive = items->m_coinAdditive;
@@ -449,15 +480,11 @@ Ref<MonsterBehavior> MonsterManager::GetLastMonster() const {
 }
 
 int MonsterManager::OverlapSphere_Monster(Vector3 point, float radius, RangeQueryBuffer& results) {
-    int count = 0;
-    for (std::size_t index = 0; index < m_monsterBehaviors.size() && count < static_cast<int>(results.size());
-         ++index) {
-        const Ref<MonsterBehavior>& monster = m_monsterBehaviors[index];
-        if (!monster || !monster->IsValid() || !monster->m_health->IsAlive()) continue;
-        if (!GameUtil::InRange(point, monster->position, radius + RANGE_QUERY_SLACK)) continue;
-        results[static_cast<std::size_t>(count++)] = monster;
-    }
-    return count;
+    return Overlap(m_monsterBehaviors, point, radius, results);
+}
+
+int MonsterManager::OverlapSphere_Monster(Vector3 point, float radius, TowerRangeBuffer& results) {
+    return Overlap(m_monsterBehaviors, point, radius, results);
 }
 
 }  // namespace OrvixLogic

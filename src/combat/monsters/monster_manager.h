@@ -8,6 +8,8 @@
 #include "battle/map_events.h"
 #include "battle/power_callback.h"
 #include "combat/monsters/monster_manager_callbacks.h"
+#include "combat/towers/tower_links.h"
+#include "combat/towers/tower_manager_callback.h"
 #include "effects/targets/effect_services.h"
 #include "framework/value/value.h"
 #include "platform/core/any.h"
@@ -28,7 +30,7 @@ class IMapEvents;
 class IMonsterBehaviorCallback;
 class IMonsterProjectiles;
 class IMonsterStageFlow;
-class IMonsterTowerSlots;
+class ITowerManager;
 class MonsterBehavior;
 class MonsterBehaviorManager;
 class PathSimulation;
@@ -75,7 +77,9 @@ public:
 /// them, and it destroys the monster there; every walk of the live list re-reads its length.
 class MonsterManager : public PowerCallback<IMonsterManagerCallback, IMonsterEffectCallback>,
                        public IMonsterManager,
-                       public IMonsterRangeQuery {
+                       public IMonsterRangeQuery,
+                       public ITowerMonsters,
+                       public ITowerManagerCallback {
 public:
     using ESpawnMonsterType = IMonsterManager::ESpawnMonsterType;
 
@@ -107,8 +111,14 @@ public:
     /// Clears the map; the next wave has `difCoef` times the health.
     void RechallengeBoss(float difCoef);
 
-    /// A tower's record changed: the monsters' debuffs are cleared.
-    void OnTowerDataChanged(const Ref<TowerData>& towerData);
+    // ITowerManagerCallback: a change of a class's battle tower clears the monsters' debuffs.
+    void OnSpawnTower(TowerBehavior& tower, SpawnTowerType spawnTowerType) override;
+    void OnSellTower(TowerBehavior& tower, Value coin) override;
+    void OnDragTower(TowerBehavior& tower, EMoveTowerResult result) override;
+    void OnTowerDataChanged(TowerData& towerData) override;
+    void OnFinishInitTower() override;
+    void OnSetStageLock(int id, bool isLock) override;
+    void OnUnlockStage(int id) override;
 
     // The map's events.
     void OnPreLoadMap(EMapChangedType mapChangedType, int mapId);
@@ -148,6 +158,8 @@ public:
     Value CalculateMonsterHealth(const MonsterData& monsterData) override;
 
     int OverlapSphere_Monster(Vector3 point, float radius, RangeQueryBuffer& results) override;
+    int OverlapSphere_Monster(Vector3 point, float radius, TowerRangeBuffer& results) override;
+    int MonsterCount() const override { return static_cast<int>(m_monsterBehaviors.size()); }
 
     // The cycle challenge, as the module reads and steers it.
     /// The short pause (1 s) or the long one (5 s) between two levels.
@@ -245,7 +257,7 @@ private:
 
     GameManager* m_manager = nullptr;
     // The other managers of the login, which outlive this one's calls; null where the login has none.
-    IMonsterTowerSlots* m_towerManager = nullptr;
+    ITowerManager* m_towerManager = nullptr;
     IMonsterStageFlow* m_phaseManager = nullptr;
     IGameMapManager* m_gameMapManager = nullptr;
     IMapEvents* m_mapEvents = nullptr;

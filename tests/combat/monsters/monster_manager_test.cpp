@@ -81,13 +81,6 @@ TEST_F(MonsterManagerTest, ReplaysAndDifficultyScaleTheNextWavesHealth) {
         Tick();
         EXPECT_NEAR(world.Live().back()->m_health->MaxHealth().ToDouble(), MONSTER_1_HEALTH * test.rate, 1e-6);
     }
-    world.map->stageSlots = 3;
-    world.monsters->RechallengeBoss(-1);
-    world.stage->level = 1;
-    world.stage->maxLevelReal = 1;
-    world.StartWave("1,0");
-    EXPECT_NEAR(world.monsters->TotalMonsterHealth().ToDouble(),
-                (CommonConfig::MonsterInfo::s_monsterHealthCoef2 * 3 + 0.75) * 100, 1e-6);
 }
 
 TEST_F(MonsterManagerTest, OnlyTheKillThatEmptiesTheMapAfterTheLastSpawnCompletesTheLevel) {

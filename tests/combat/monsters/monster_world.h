@@ -48,18 +48,14 @@ public:
     int completed = 0;
 };
 
-/// The map manager's paths and events, and the other neighbours' few answers: every path id gives `paths`.
-class FakeMapManager : public Journaling<IGameMapManager>,
-                       public IMapEvents,
-                       public IMonsterTowerSlots,
-                       public IMonsterProjectiles {
+/// The map manager's paths and events, and the projectile manager's clearing: every path id but one gives `paths`.
+class FakeMapManager : public Journaling<IGameMapManager>, public IMapEvents, public IMonsterProjectiles {
 public:
     std::vector<Ref<PathSimulation>> GetMonsterPath(int id, int /*index*/) const override {
         return id == MISSING_PATH ? std::vector<Ref<PathSimulation>>{} : paths;
     }
     Signal<EMapChangedType, int>& PreLoadMapEvent() override { return onPreLoadMap; }
     Signal<EMapChangedType, Any>& MapChangingEvent() override { return onMapChanging; }
-    int GetStageUnlockCountByLevel(int /*level*/) const override { return stageSlots; }
     void DestroyAll() override { ++projectileClears; }
 
     double MapTime() const override { return 0; }
@@ -97,7 +93,6 @@ public:
     std::vector<Ref<PathSimulation>> paths;
     Signal<EMapChangedType, int> onPreLoadMap;
     Signal<EMapChangedType, Any> onMapChanging;
-    int stageSlots = 1;
     int projectileClears = 0;
 };
 
