@@ -2,11 +2,19 @@
 
 #include <cmath>
 
+#include "battle/game_manager.h"
+#include "combat/monsters/monster_behavior.h"
+#include "combat/monsters/monster_health.h"
+#include "combat/monsters/monster_manager.h"
+#include "combat/towers/tower_manager.h"
+
 namespace OrvixLogic {
 
 namespace {
 
 constexpr float DEGREES_TO_RADIANS = 0.017453292f;
+/// How much further than asked an overlap query reaches.
+constexpr float OVERLAP_SLACK = 1;
 
 }  // namespace
 
@@ -38,6 +46,30 @@ float GameUtil::Distance(Vector3 mPoint, Vector3 point) {
 Vector3 GameUtil::Bezier(Vector3 p0, Vector3 p1, Vector3 p2, float t) {
     const float u = 1 - t;
     return p0 * (u * u) + p1 * (t * 2 * u) + p2 * (t * t);
+}
+
+int GameUtil::OverlapSphere_Monster(Vector3 point, float radius, RangeQueryBuffer& results) {
+    MonsterManager* monsters = GameManager::Instance().Get<MonsterManager>();
+    return monsters ? monsters->OverlapSphere_Monster(point, radius, results) : 0;
+}
+
+int GameUtil::OverlapSphere_Tower(Vector3 point, float radius, RangeQueryBuffer& results) {
+    TowerManager* towers = GameManager::Instance().Get<TowerManager>();
+    return towers ? towers->OverlapSphere_Tower(point, radius, results) : 0;
+}
+
+int GameUtil::OverlapBox_Monster(Vector3 point, Vector3 halfExtents, RangeQueryBuffer& results, Rotation rotation) {
+    MonsterManager* monsters = GameManager::Instance().Get<MonsterManager>();
+    if (!monsters) return 0;
+    const Vector3 reach = {halfExtents.x + OVERLAP_SLACK, halfExtents.y, halfExtents.z + OVERLAP_SLACK};
+    const std::vector<Ref<MonsterBehavior>>& live = monsters->GetAllMonster();
+    std::size_t count = 0;
+    for (std::size_t index = 0; index < live.size() && count < results.size(); ++index) {
+        const Ref<MonsterBehavior>& monster = live[index];
+        if (!monster || !monster->IsValid() || !monster->Health()->IsAlive()) continue;
+        if (InRange(monster->position, point, reach, rotation)) results[count++] = monster;
+    }
+    return static_cast<int>(count);
 }
 
 }  // namespace OrvixLogic
