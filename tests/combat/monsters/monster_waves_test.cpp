@@ -6,6 +6,7 @@
 
 #include "battle/economy/big_value_cache_manager.h"
 #include "battle/map/map_switch_data.h"
+#include "battle/saves/game_save_manager.h"
 #include "combat/damage_detail.h"
 #include "combat/monsters/monster_effector_flocks.h"
 #include "combat/monsters/monster_health.h"
@@ -74,6 +75,44 @@ TEST_F(MonsterWavesTest, AffixesComeAtFiftyOneAndChangeEveryFifteenLevels) {
     PrepareLevel(10);
     EXPECT_TRUE(Affixes().empty());
     EXPECT_EQ(world.monsters->LastMonsterEffectChangeLevel(), -1);
+}
+
+/// Hears the affix events.
+class AffixJournal : public Object, public IMonsterEffectCallback {
+public:
+    void OnMonsterEffectChanged(const std::vector<int>& effectIdList) override { changed.push_back(effectIdList); }
+    void OnMonsterEffectSpawn(const OrderedMap<int, std::vector<int>>& /*monsterIdToEffectMap*/) override { ++placed; }
+
+    std::vector<std::vector<int>> changed;
+    int placed = 0;
+};
+
+TEST(MonsterAffixSaveTest, TheSavedAffixesComeBackAtTheNextLoginCutToTheLevel) {
+    MonsterWorld world(false);
+    BigValueCacheManager::s_monsterHealthCoefCache = Value(1.0);
+    const Action previous = GameManager::OnBeforeInitManager;
+    GameManager::OnBeforeInitManager = [previous] {
+        previous();
+        GameManager::Instance().InsertManager(0, Make<GameSaveManager>());
+    };
+    world.battle.Login();
+    world.stage->maxLevelReal = 201;
+    world.stage->level = 51;
+    world.StartWave("1,0");
+    world.stage->level = 201;
+    world.StartWave("1,0");
+    const std::vector<int> saved = world.monsters->CurrentEffectList();
+    ASSERT_EQ(saved.size(), 2u);
+    world.battle.Logout();
+    world.stage->level = 150;
+    const auto journal = Make<AffixJournal>();
+    world.monsters->Regist<IMonsterEffectCallback>(journal.get());
+    world.battle.Login();
+    EXPECT_THAT(world.monsters->CurrentEffectList(), testing::ElementsAre(saved[1]));
+    EXPECT_EQ(world.monsters->LastMonsterEffectChangeLevel(), 201);
+    EXPECT_THAT(journal->changed, testing::ElementsAre(testing::ElementsAre(saved[1])));
+    world.StartWave("1,0");
+    EXPECT_EQ(journal->placed, 1);
 }
 
 TEST_F(MonsterWavesTest, ThePlacementFollowsThePlayerAndTheLevelAndTheMonstersCarryIt) {
