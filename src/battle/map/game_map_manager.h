@@ -8,6 +8,7 @@
 #include "battle/manager_interfaces.h"
 #include "battle/map_events.h"
 #include "battle/saves/map_save_source.h"
+#include "combat/towers/tower_links.h"
 #include "framework/value/value.h"
 #include "platform/math/vector.h"
 #include "platform/text/date_time.h"
@@ -72,7 +73,11 @@ public:
 ///
 /// Every template is loaded with a reference. A map that cannot be built, for a template or node that is missing or
 /// bad, raises an error naming it and is not kept. Main thread only.
-class GameMapManager : public Object, public IGameMapManager, public IMapEvents, public IMapSaveSource {
+class GameMapManager : public Object,
+                       public IGameMapManager,
+                       public IMapEvents,
+                       public IMapSaveSource,
+                       public ITowerMap {
 public:
     /// Milliseconds: the swap comes after the close time, the end after the close and the open time.
     static inline int s_closeCloudTime = 1500;
@@ -132,10 +137,10 @@ public:
     Ref<PathSimulation> GetSummonPath() const override;
     Ref<SummonPathController> GetSummonPathController() const override;
     /// The first waypoint of the current map's summon path; false when it has none.
-    bool GetSummonPathStart(Vector3& point) const;
+    bool GetSummonPathStart(Vector3& point) const override;
     /// Whether the rays straight down through the point, from `PET_RAY_HEIGHT` above it, meet both the ground that a
     /// pet may stand on and the ground under it.
-    bool IsPetGround(Vector3 point) const;
+    bool IsPetGround(Vector3 point) const override;
 
     // The challenges, which the module starts and ends. An unknown map is logged and changes nothing.
 
@@ -149,7 +154,7 @@ public:
     void LoadMapInfo(const Ref<MapData>& mapData, EMapChangedType changedType) override;
 
     /// Shows every bench slot's full-slot effect for `FULL_EFFECT_MILLISECONDS` of battle time from now.
-    void ShowLocationFull();
+    void ShowLocationFull() override;
     /// Switches every light under the map root on or off.
     void TestTurnLight();
     /// While set, terrains are hidden.
