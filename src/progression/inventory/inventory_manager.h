@@ -7,6 +7,7 @@
 
 #include "battle/manager_interfaces.h"
 #include "battle/map_events.h"
+#include "combat/towers/tower_links.h"
 #include "config/enums/item_enums.h"
 #include "framework/listeners/enhance_class_static.h"
 #include "framework/value/value.h"
@@ -92,7 +93,8 @@ public:
 /// Data from the server or the tables that names no known tower, slot, class or quality is logged and passed over.
 class InventoryManager : public EnhanceClassStatic<IInventoryManagerCallback>,
                          public IManager,
-                         public IInventoryManager {
+                         public IInventoryManager,
+                         public ITowerInventory {
 public:
     /// The tower classes, `ETowerType` `Sharp` to `Summon`.
     static constexpr int TOWER_CLASS_COUNT = 4;

@@ -240,6 +240,8 @@ TEST_F(InventoryTest, AwakeFilesEveryTowerButThePetByClassOrderAndPriority) {
     EXPECT_EQ(inventory->GetTowerAdditive(*Tower(9)), TowerAdditive::Default());
     EXPECT_EQ(inventory->GetTowerItemDamage(1).ToDouble(), 0);
     EXPECT_EQ(inventory->RandomActiveTower(), nullptr) << "nothing before the items arrive";
+    EXPECT_EQ(battle.Game().FindManager<ITowerInventory>().get(), static_cast<ITowerInventory*>(inventory))
+        << "the towers take it as it is";
 }
 
 TEST_F(InventoryTest, TheFirstLoadFillsTheSlotsChoosesBattleTowersAndWorksOutTheBonuses) {
