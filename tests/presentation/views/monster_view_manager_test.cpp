@@ -49,8 +49,8 @@ TEST_F(MonsterViewManagerTest, HitPointsFollowTheMonsterOrItsReplacementAndNoOth
     EXPECT_EQ(views->GetHitPointPosition(*monster), (Vector3{1, 2, 3}));
     views->SetHitPoint(*monster, std::nullopt);
     EXPECT_TRUE(NearlyEqual(views->GetHitPointPosition(*monster), monster->position));
-    UnitEntity& tower = *Make<UnitEntity>();
-    EXPECT_EQ(views->GetHitPointPosition(tower), Vector3::ZERO);
+    const Ref<UnitEntity> tower = Make<UnitEntity>();
+    EXPECT_EQ(views->GetHitPointPosition(*tower), Vector3::ZERO);
 }
 
 TEST_F(MonsterViewManagerTest, AKilledMonstersViewStaysForItsDeathAndAClearedOneGoesAtOnce) {
