@@ -23,6 +23,7 @@
 #include "framework/logging/odebug.h"
 #include "framework/timers/timer_manager.h"
 #include "platform/assets/stores/asset_request.h"
+#include "platform/core/process_state.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/scene_camera.h"
@@ -61,6 +62,12 @@ int Signed(std::uint32_t value) {
 std::uint32_t Unsigned(int value) {
     return static_cast<std::uint32_t>(std::max(value, 0));
 }
+
+const ResetHook resetSwitchTimes(ResetStage::Game, [] {
+    GameMapManager::s_closeCloudTime = GameMapManager::DEFAULT_CLOSE_CLOUD_TIME;
+    GameMapManager::s_openCloudTime_long = GameMapManager::DEFAULT_OPEN_CLOUD_TIME_LONG;
+    GameMapManager::s_openCloudTime_short = GameMapManager::DEFAULT_OPEN_CLOUD_TIME_SHORT;
+});
 
 /// The node at `path` below `parent`; throws, naming both, when there is none.
 Ref<Transform> RequireChild(Transform& parent, std::string_view path) {

@@ -79,10 +79,14 @@ class GameMapManager : public Object,
                        public IMapSaveSource,
                        public ITowerMap {
 public:
-    /// Milliseconds: the swap comes after the close time, the end after the close and the open time.
-    static inline int s_closeCloudTime = 1500;
-    static inline int s_openCloudTime_long = 3800;   ///< After a rebirth.
-    static inline int s_openCloudTime_short = 3000;  ///< Into or out of a challenge.
+    /// Milliseconds, read as a switch begins: the swap comes after the close time, the end after the close and the open
+    /// time. The module may change them.
+    static constexpr int DEFAULT_CLOSE_CLOUD_TIME = 1500;
+    static constexpr int DEFAULT_OPEN_CLOUD_TIME_LONG = 3800;
+    static constexpr int DEFAULT_OPEN_CLOUD_TIME_SHORT = 3000;
+    static inline int s_closeCloudTime = DEFAULT_CLOSE_CLOUD_TIME;
+    static inline int s_openCloudTime_long = DEFAULT_OPEN_CLOUD_TIME_LONG;    ///< After a rebirth.
+    static inline int s_openCloudTime_short = DEFAULT_OPEN_CLOUD_TIME_SHORT;  ///< Into or out of a challenge.
     /// How long the bench's full-slot effects show.
     static constexpr int FULL_EFFECT_MILLISECONDS = 2000;
     static constexpr float PET_RAY_HEIGHT = 100;
