@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "battle/economy/big_value_cache_manager.h"
+#include "battle/economy/resource_manager.h"
 #include "combat/damage_detail.h"
 #include "combat/monsters/monster_health.h"
 #include "config/constants/common_config.h"
@@ -191,6 +192,42 @@ TEST_F(MonsterManagerTest, AMapLoadForgetsTheMonstersAndLeavesTheirUnitsToTheEnt
     EXPECT_FALSE(world.monsters->IsSpawning());
     EXPECT_THAT(journal->calls, testing::ElementsAre("begin"));
     world.monsters->Deregist<IMonsterManagerCallback>(journal.get());
+}
+
+TEST(MonsterManagerEconomyTest, AKillIsPaidByTheEconomyBeforeTheDeathIsAnnounced) {
+    MonsterWorld world(false);
+    RoleData& role = *world.battle.role;
+    role.diamond = [] { return std::uint32_t{0}; };
+    role.prop_coin = [] { return std::uint32_t{0}; };
+    role.halidom = [] { return std::uint64_t{0}; };
+    role.weapon_essences = [] { return std::uint64_t{0}; };
+    role.weapon_chips = [] { return std::uint32_t{0}; };
+    role.enchant_stone = [] { return std::uint32_t{0}; };
+    role.enchant_essence = [] { return std::uint64_t{0}; };
+    role.ads_build_exp = [] { return 0; };
+    role.ntfSycnStageInfo = [](std::uint32_t /*mapLevel*/, std::uint32_t /*playerLevel*/, std::uint64_t /*exp*/) {};
+    const auto economy = Make<ResourceManager>();
+    const Action previous = GameManager::OnBeforeInitManager;
+    GameManager::OnBeforeInitManager = [previous, economy] {
+        previous();
+        GameManager::Instance().InsertManager(0, economy);
+    };
+    world.battle.Login();
+    BigValueCacheManager::s_monsterHealthCoefCache = Value(1.0);
+    BigValueCacheManager::s_monsterGainCoefCache = Value(2.0);
+    world.StartWave("1,0");
+    world.monsters->Update(0.1f, 1);
+    ASSERT_EQ(world.Live().size(), 1u);
+    const Value before = economy->Coin();
+    double announced = 0;
+    MonsterManager::OnMonsterDead.Add([&](MonsterBehavior& /*monster*/, const Ref<UnitEntity>& /*murder*/, Value coin) {
+        announced = coin.ToDouble();
+        EXPECT_NEAR((economy->Coin() - before).ToDouble(), 6, 1e-9);  // Gain 2 × the row's 3 coins.
+    });
+    const auto detail =
+        Make<DamageDetail>(nullptr, world.Live().front(), Value(1e9), EDamageType::Sharp, EDamageBy::TowerProjectile);
+    ASSERT_TRUE(world.Live().front()->m_health->ApplyDamage(*detail, false));
+    EXPECT_NEAR(announced, 6, 1e-9);
 }
 
 TEST(MonsterManagerLifeTest, ALogoutDropsTheStaticEventsHandlers) {
