@@ -282,10 +282,10 @@ void TowerManager::Awake(GameManager& manager) {
     m_manager = &manager;
     m_petManager = Find<ITowerPets>(manager);
     m_phaseManager = Find<ITowerStageFlow>(manager);
-    m_gameMapManager = ::detail::FindTowerMap(manager, m_neighbourLinks);
+    m_gameMapManager = Find<ITowerMap>(manager);
     m_resourceManager = ::detail::FindTowerEconomy(manager, m_neighbourLinks);
     m_gameSaveManager = ::detail::FindTowerSaveStore(manager, m_neighbourLinks);
-    m_inventoryManager = ::detail::FindTowerInventory(manager, m_neighbourLinks);
+    m_inventoryManager = Find<ITowerInventory>(manager);
     m_autoCombineManager = Find<ITowerAutoCombine>(manager);
     if (m_gameMapManager) {
         m_gameMapManager->MapChangingEvent().Add({this, &TowerManager::OnMapChanging});

@@ -2,9 +2,7 @@
 
 #include "battle/economy/resource_manager.h"
 #include "battle/game_manager.h"
-#include "battle/map/game_map_manager.h"
 #include "battle/saves/game_save_manager.h"
-#include "progression/inventory/inventory_manager.h"
 
 namespace OrvixLogic {
 
@@ -40,38 +38,6 @@ private:
     GameSaveManager& m_saves;
 };
 
-class InventoryLink : public Object, public ITowerInventory {
-public:
-    explicit InventoryLink(InventoryManager& inventory) : m_inventory(inventory) {}
-
-    const std::array<Ref<TowerData>, 4>& BattleTowerList() const override { return m_inventory.BattleTowerList(); }
-    Ref<TowerData> RandomActiveTower() override { return m_inventory.RandomActiveTower(); }
-
-private:
-    InventoryManager& m_inventory;
-};
-
-class MapLink : public Object, public ITowerMap {
-public:
-    explicit MapLink(GameMapManager& map) : m_map(map) {}
-
-    int FactoryLocationCount() const override { return m_map.FactoryLocationCount(); }
-    Vector3 GetFactoryLocation(int id) const override { return m_map.GetFactoryLocation(id); }
-    Ref<SceneObject> GetFactoryLockObj(int id) const override { return m_map.GetFactoryLockObj(id); }
-    Ref<SceneObject> GetFactoryLockObj_Unlock(int id) const override { return m_map.GetFactoryLockObj_Unlock(id); }
-    int StageLocationCount() const override { return m_map.StageLocationCount(); }
-    Vector3 GetStageLocation(int id) const override { return m_map.GetStageLocation(id); }
-    Vector3 GetCustomLocation(std::string_view name) const override { return m_map.GetCustomLocation(name); }
-    bool GetSummonPathStart(Vector3& point) const override { return m_map.GetSummonPathStart(point); }
-    void ShowLocationFull() override { m_map.ShowLocationFull(); }
-    bool IsPetGround(Vector3 point) const override { return m_map.IsPetGround(point); }
-    Signal<EMapChangedType, Any>& MapChangingEvent() override { return m_map.MapChangingEvent(); }
-    Signal<EMapChangedType, Any>& MapChangeFinishEvent() override { return m_map.MapChangeFinishEvent(); }
-
-private:
-    GameMapManager& m_map;
-};
-
 template <class Link, class Manager, class Adaptor>
 Link* FindLink(GameManager& manager, std::vector<Ref<Object>>& keep) {
     if (const Ref<Link> link = manager.FindManager<Link>()) return link.get();
@@ -96,15 +62,6 @@ OrvixLogic::ITowerEconomy* FindTowerEconomy(OrvixLogic::GameManager& manager, st
 OrvixLogic::ITowerSaveStore* FindTowerSaveStore(OrvixLogic::GameManager& manager, std::vector<Ref<Object>>& keep) {
     return OrvixLogic::FindLink<OrvixLogic::ITowerSaveStore, OrvixLogic::GameSaveManager, OrvixLogic::SaveStoreLink>(
         manager, keep);
-}
-
-OrvixLogic::ITowerInventory* FindTowerInventory(OrvixLogic::GameManager& manager, std::vector<Ref<Object>>& keep) {
-    return OrvixLogic::FindLink<OrvixLogic::ITowerInventory, OrvixLogic::InventoryManager, OrvixLogic::InventoryLink>(
-        manager, keep);
-}
-
-OrvixLogic::ITowerMap* FindTowerMap(OrvixLogic::GameManager& manager, std::vector<Ref<Object>>& keep) {
-    return OrvixLogic::FindLink<OrvixLogic::ITowerMap, OrvixLogic::GameMapManager, OrvixLogic::MapLink>(manager, keep);
 }
 
 }  // namespace detail

@@ -16,7 +16,5 @@ namespace detail {
 
 OrvixLogic::ITowerEconomy* FindTowerEconomy(OrvixLogic::GameManager& manager, std::vector<Ref<Object>>& keep);
 OrvixLogic::ITowerSaveStore* FindTowerSaveStore(OrvixLogic::GameManager& manager, std::vector<Ref<Object>>& keep);
-OrvixLogic::ITowerInventory* FindTowerInventory(OrvixLogic::GameManager& manager, std::vector<Ref<Object>>& keep);
-OrvixLogic::ITowerMap* FindTowerMap(OrvixLogic::GameManager& manager, std::vector<Ref<Object>>& keep);
 
 }  // namespace detail
