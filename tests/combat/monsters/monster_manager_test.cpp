@@ -149,6 +149,20 @@ TEST_F(MonsterManagerTest, AnEntryThatCannotBeSpawnedIsSkippedBeforeAnyUnitIsMad
     EXPECT_EQ(log.Count("path 99"), 1);
 }
 
+TEST_F(MonsterManagerTest, AMonsterWhoseAffixHasNoRowIsNotMade) {
+    CommonConfig::MonsterEffect::s_monsterValidEffectArray = {99991, 99992, 99993, 99994, 99995, 99996};
+    world.stage->level = 51;
+    world.stage->maxLevelReal = 51;
+    LogCapture log;
+    world.StartWave("1,0");
+    ASSERT_EQ(world.monsters->CurrentEffectList().size(), 1u);
+    const int unitsBefore = world.battle.Game().Get<EntityManager>()->Count();
+    Tick();
+    EXPECT_TRUE(world.Live().empty());
+    EXPECT_EQ(world.battle.Game().Get<EntityManager>()->Count(), unitsBefore);
+    EXPECT_EQ(log.Count("no affix effect"), 1);
+}
+
 TEST_F(MonsterManagerTest, TheFirstMonsterIsTheFurthestAndTheEarliestAmongEquals) {
     EXPECT_EQ(world.monsters->GetFirstMonster(), nullptr);
     world.monsters->MonsterIdToMaxHealthMap()[1] = Value(1.0);
