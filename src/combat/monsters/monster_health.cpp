@@ -24,6 +24,31 @@ namespace {
 constexpr int FULL_RATE = 10000;        ///< Defences and penetrations are in ten-thousandths.
 constexpr float MIN_RESISTANCE = 0.2f;  ///< However high the defence, a hit keeps this share.
 
+/// The coefficient list at `index` of a family; null outside it.
+template <class Lists>
+auto ListAt(Lists& lists, int index) -> decltype(&lists[0]) {
+    return index >= 0 && index < static_cast<int>(lists.size()) ? &lists[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int DamageTypeIndex(EDamageType damageType) {
+    return static_cast<int>(damageType) + 1;  // `All` is -1.
+}
+
+float CoefAt(const std::vector<float>* list, int source) {
+    if (!list || source < 0 || source >= static_cast<int>(list->size())) return 0;
+    return (*list)[static_cast<std::size_t>(source)];
+}
+
+/// Logs an error, and sets nothing, outside the family or for a negative source.
+void SetCoefAt(std::vector<float>* list, int source, float coef) {
+    if (!list || source < 0) {
+        ODebug::LogError(fmt::format("no damage coefficient for source {} of this kind", source));
+        return;
+    }
+    if (source >= static_cast<int>(list->size())) list->resize(static_cast<std::size_t>(source) + 1, 0.0f);
+    (*list)[static_cast<std::size_t>(source)] = coef;
+}
+
 }  // namespace
 
 MonsterHealth::MonsterHealth() : m_fHealth(1), m_fHealthMax(1) {}
@@ -121,40 +146,6 @@ void MonsterHealth::GetCustomDamageCoef(int index, Value coef) {
     m_customDamageCoefList[static_cast<std::size_t>(index)] = coef;
 }
 
-float MonsterHealth::CoefAt(const std::vector<float>* list, int source) {
-    if (!list || source < 0 || source >= static_cast<int>(list->size())) return 0;
-    return (*list)[static_cast<std::size_t>(source)];
-}
-
-void MonsterHealth::SetCoefAt(const std::vector<float>* list, int source, float coef) {
-    if (!list || source < 0) {
-        ODebug::LogError(fmt::format("no damage coefficient for source {} of this kind", source));
-        return;
-    }
-    // The lists are members of this health; only the getters that find them are const.
-    auto& entries = const_cast<std::vector<float>&>(*list);
-    if (source >= static_cast<int>(entries.size())) entries.resize(static_cast<std::size_t>(source) + 1, 0.0f);
-    entries[static_cast<std::size_t>(source)] = coef;
-}
-
-const std::vector<float>* MonsterHealth::DamageTypeList(EDamageType damageType) const {
-    const int index = static_cast<int>(damageType) + 1;
-    if (index < 0 || index >= DAMAGE_TYPE_COUNT) return nullptr;
-    return &m_damageCoefOfDamageTypeList[static_cast<std::size_t>(index)];
-}
-
-const std::vector<float>* MonsterHealth::TowerTypeList(ETowerType towerType) const {
-    const int index = static_cast<int>(towerType);
-    if (index < 0 || index >= TOWER_TYPE_COUNT) return nullptr;
-    return &m_damageCoefOfTowerTypeList[static_cast<std::size_t>(index)];
-}
-
-const std::vector<float>* MonsterHealth::DebuffList(EMonsterDebuffType debuffType) const {
-    const int index = static_cast<int>(debuffType);
-    if (index < 0 || index >= DEBUFF_LIST_COUNT) return nullptr;
-    return &m_damageCoefOfDebuffTypeList[static_cast<std::size_t>(index)];
-}
-
 float MonsterHealth::GetDamageCoef(EMonsterDamageCoefSource source) {
     return CoefAt(&m_damageCoefList, static_cast<int>(source));
 }
@@ -164,27 +155,27 @@ void MonsterHealth::SetDamageCoef(EMonsterDamageCoefSource source, float coef) {
 }
 
 float MonsterHealth::GetDamageCoef(EMonsterDamageCoefOfDamageTypeSource source, EDamageType damageType) {
-    return CoefAt(DamageTypeList(damageType), static_cast<int>(source));
+    return CoefAt(ListAt(m_damageCoefOfDamageTypeList, DamageTypeIndex(damageType)), static_cast<int>(source));
 }
 
 void MonsterHealth::SetDamageCoef(EMonsterDamageCoefOfDamageTypeSource source, EDamageType damageType, float coef) {
-    SetCoefAt(DamageTypeList(damageType), static_cast<int>(source), coef);
+    SetCoefAt(ListAt(m_damageCoefOfDamageTypeList, DamageTypeIndex(damageType)), static_cast<int>(source), coef);
 }
 
 float MonsterHealth::GetDamageCoef(EMonsterDamageCoefOfTowerTypeSource source, ETowerType towerType) {
-    return CoefAt(TowerTypeList(towerType), static_cast<int>(source));
+    return CoefAt(ListAt(m_damageCoefOfTowerTypeList, static_cast<int>(towerType)), static_cast<int>(source));
 }
 
 void MonsterHealth::SetDamageCoef(EMonsterDamageCoefOfTowerTypeSource source, ETowerType towerType, float coef) {
-    SetCoefAt(TowerTypeList(towerType), static_cast<int>(source), coef);
+    SetCoefAt(ListAt(m_damageCoefOfTowerTypeList, static_cast<int>(towerType)), static_cast<int>(source), coef);
 }
 
 float MonsterHealth::GetDamageCoef(EMonsterDamageCoefOfDebuff source, EMonsterDebuffType debuffType) {
-    return CoefAt(DebuffList(debuffType), static_cast<int>(source));
+    return CoefAt(ListAt(m_damageCoefOfDebuffTypeList, static_cast<int>(debuffType)), static_cast<int>(source));
 }
 
 void MonsterHealth::SetDamageCoef(EMonsterDamageCoefOfDebuff source, EMonsterDebuffType debuffType, float coef) {
-    SetCoefAt(DebuffList(debuffType), static_cast<int>(source), coef);
+    SetCoefAt(ListAt(m_damageCoefOfDebuffTypeList, static_cast<int>(debuffType)), static_cast<int>(source), coef);
 }
 
 float MonsterHealth::EffectorDamageCoef() const {
@@ -253,10 +244,10 @@ double MonsterHealth::DamageFactor(const DamageDetail& detail) const {
         }
     };
     multiplyBy(&m_damageCoefList);
-    multiplyBy(DamageTypeList(detail.m_damageType));
-    multiplyBy(DamageTypeList(EDamageType::All));
-    multiplyBy(TowerTypeList(AttackerTowerType(detail.m_attacker.get())));
-    multiplyBy(TowerTypeList(ETowerType::All));
+    multiplyBy(ListAt(m_damageCoefOfDamageTypeList, DamageTypeIndex(detail.m_damageType)));
+    multiplyBy(ListAt(m_damageCoefOfDamageTypeList, DamageTypeIndex(EDamageType::All)));
+    multiplyBy(ListAt(m_damageCoefOfTowerTypeList, static_cast<int>(AttackerTowerType(detail.m_attacker.get()))));
+    multiplyBy(ListAt(m_damageCoefOfTowerTypeList, static_cast<int>(ETowerType::All)));
     const int mask = m_buffController ? m_buffController->CurrentDebuffMask() : 0;
     if (mask > 0) {
         float sum = 0;

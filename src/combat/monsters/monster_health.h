@@ -135,13 +135,6 @@ private:
     double DamageFactor(const DamageDetail& detail) const;
     float ResistanceRate(const DamageDetail& detail) const;
     ETowerType AttackerTowerType(UnitEntity* attacker) const;
-    /// The coefficient list of a damage type, a tower type or a debuff; null outside its family.
-    const std::vector<float>* DamageTypeList(EDamageType damageType) const;
-    const std::vector<float>* TowerTypeList(ETowerType towerType) const;
-    const std::vector<float>* DebuffList(EMonsterDebuffType debuffType) const;
-    static float CoefAt(const std::vector<float>* list, int source);
-    /// Logs an error, and sets nothing, for a list outside its family.
-    static void SetCoefAt(const std::vector<float>* list, int source, float coef);
     int BonusDefence(EMonsterAdditiveStatus status) const;
 
     EHealthStatus m_eHealthStatus = EHealthStatus::Alive;
