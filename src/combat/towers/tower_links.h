@@ -23,8 +23,9 @@ class TowerBehavior;
 
 // What the towers read of their neighbours. The economy, the stage flow, the save store, the inventory, the map
 // manager, the pet and auto-combine managers and the monster manager implement these under the same names as in
-// their own interfaces; the towers find them among the login's managers (`GameManager::FindManager`) and go without
-// one that a login lacks: no coins, builder and player level 1, nothing saved, no tower to build, no slots.
+// their own interfaces; the towers find them among the login's managers (`GameManager::FindManager`), adapt the
+// economy and the save store while those do not implement theirs (`tower_neighbours.h`), and go without one that a
+// login lacks: no coins, builder and player level 1, nothing saved, no tower to build, no slots.
 
 /// The coins and levels of the battle's economy.
 class ITowerEconomy {
