@@ -288,6 +288,26 @@ TEST_F(MonsterWavesTest, ACycleChallengeLevelIsANormalWaveABossWaveAndAPauseAtTh
     EXPECT_EQ(world.stage->completed, 0);
 }
 
+TEST_F(MonsterWavesTest, EachClearedBatchOfFifteenWinsOneCycleChallengeLevel) {
+    world.battle.state->inCycleChallenge = true;
+    const auto payload = Make<UCycleChallengeData>();
+    payload->m_buffId = 3;
+    world.map->onMapChanging.Raise(EMapChangedType::InCycleChallenge, Any(payload));
+    world.monsters->CycleChallengeSkipLevelInterval(true);
+    world.monsters->OnLevelStart(1, 1);
+    for (int tick = 0; tick < 400 && world.Live().size() < 16; ++tick)
+        Tick(0.25f);
+    ASSERT_EQ(world.Live().size(), 16u);
+    const Ref<MonsterBehavior> sixteenth = world.Live().back();
+    for (int count = 0; count < 14; ++count)
+        Kill(world.Live().front());
+    EXPECT_EQ(world.stage->completed, 0);
+    Kill(world.Live().front());
+    EXPECT_EQ(world.stage->completed, 1);
+    Kill(sixteenth);
+    EXPECT_EQ(world.stage->completed, 1);
+}
+
 TEST_F(MonsterWavesTest, ABadChallengeRecordIsLoggedAndChangesNothing) {
     world.battle.state->inCycleChallenge = true;
     LogCapture log;
