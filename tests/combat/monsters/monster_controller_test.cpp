@@ -7,6 +7,7 @@
 #include "combat/monsters/monster_health.h"
 #include "config/indexer_static.h"
 #include "config/records/effect_data.h"
+#include "effects/buffs/monster_buff_controller.h"
 #include "effects/buffs/ubuff_data_store.h"
 #include "monster_world.h"
 
@@ -107,6 +108,27 @@ TEST(MonsterControllerTest, StunsBackToBackAreShortenedByAQuarterEachUntilTheyVa
     stun->m_fRemainTime = 2;
     controller.OnBuffAttached(nullptr, *stun, *walker.monster);
     EXPECT_EQ(stun->m_fRemainTime, 2);  // Three quiet seconds end the shortening.
+}
+
+TEST(MonsterControllerTest, TheEffectsBuffsStunAndSlowTheWalkAndStunsInARowAreShortened) {
+    Walker walker;
+    walker.world.Live().clear();  // Walked by hand here.
+    MonsterBuffController& buffs = *walker.monster->m_buffController;
+    const Ref<BuffData> stun = IndexerStatic::GetBuff(11205);
+    const Ref<BuffData> slow = IndexerStatic::GetBuff(10102);
+    ASSERT_TRUE(stun && slow);
+    std::vector<float> lasted;
+    for (int count = 0; count < 3; ++count) {
+        buffs.AttachBuff(stun, nullptr, 2);
+        lasted.push_back(buffs.GetBuff(stun)->m_fRemainTime);
+        EXPECT_TRUE(walker.Controller().IsStun());
+        walker.world.battle.Seconds(lasted.back() + 0.1f, 1.0f / 30);
+        EXPECT_FALSE(buffs.HasBuff(stun));
+        EXPECT_FALSE(walker.Controller().IsStun());
+    }
+    EXPECT_THAT(lasted, testing::ElementsAre(2, 2, 1.5f));
+    buffs.AttachBuff(slow, nullptr, 10);
+    EXPECT_FLOAT_EQ(walker.Controller().MoveSpeed(), 2 * 0.7f);
 }
 
 TEST(MonsterControllerTest, HealListenersSeeTheHealthBeforeTheCap) {
