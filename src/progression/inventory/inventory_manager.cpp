@@ -646,6 +646,7 @@ void InventoryManager::respEquipItem(std::uint32_t errorCode, std::uint64_t targ
     if (!slotInRange) ODebug::LogError(fmt::format("respEquipItem: no slot {} on tower {}", slot, towerId));
     if (eqiupUID == 0) {
         if (slotInRange && target && target->m_rawItem && relativeData->NeedItem(*target->m_rawItem) &&
+            relativeData->CurrentItemList()[static_cast<std::size_t>(slot)] == target &&
             relativeData->RemoveItem(slot)) {
             MoveToBag(target);
             if (wasValid) RefreshItemAdditive(*relativeData->GetTowerData());
