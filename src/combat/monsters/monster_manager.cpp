@@ -178,11 +178,11 @@ void MonsterManager::OnLevelStart([[maybe_unused]] int newLevel, [[maybe_unused]
     Get<IMonsterManagerCallback>().NotifyBackward(&IMonsterManagerCallback::OnBeginSpawnMonster, m_currentSequence);
 }
 
-void MonsterManager::OnLevelComplete([[maybe_unused]] int newLevel) {}
+void MonsterManager::OnLevelComplete([[maybe_unused]] int oldLevel, [[maybe_unused]] int newLevel) {}
 
-void MonsterManager::OnLevelFail([[maybe_unused]] int newLevel) {}
+void MonsterManager::OnLevelFail([[maybe_unused]] int oldLevel, [[maybe_unused]] int newLevel) {}
 
-void MonsterManager::OnLevelChanged([[maybe_unused]] int newLevel) {}
+void MonsterManager::OnLevelChanged([[maybe_unused]] int oldLevel, [[maybe_unused]] int newLevel) {}
 
 void MonsterManager::RechallengeBoss(float difCoef) {
     ClearAndStopSpawn();

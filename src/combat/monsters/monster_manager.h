@@ -102,12 +102,12 @@ public:
     void OnDestroy() override;
     void Update(float deltaTime, float gameSpeed) override;
 
-    // The stage flow's calls.
+    // The stage flow's calls, under the names and in the order of its listener interface.
     void OnLevelPrepare(int newLevel, int monsterSeq);
     void OnLevelStart(int newLevel, int monsterSeq);
-    void OnLevelComplete(int newLevel);
-    void OnLevelFail(int newLevel);
-    void OnLevelChanged(int newLevel);
+    void OnLevelComplete(int oldLevel, int newLevel);
+    void OnLevelFail(int oldLevel, int newLevel);
+    void OnLevelChanged(int oldLevel, int newLevel);
     /// Clears the map; the next wave has `difCoef` times the health.
     void RechallengeBoss(float difCoef);
 
