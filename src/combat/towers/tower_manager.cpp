@@ -301,7 +301,9 @@ void TowerManager::Awake(GameManager& manager) {
     BigValueCacheManager::onValueCacheUpdateEvent.Add({this, &TowerManager::OnValueCacheUpdate});
 }
 
-void TowerManager::Start() {}
+void TowerManager::Start() {
+    TowerAttacker::InitStatusBuffInfoMap();
+}
 
 void TowerManager::OnDestroy() {
     if (m_gameMapManager) {
