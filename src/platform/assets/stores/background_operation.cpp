@@ -26,6 +26,7 @@ public:
     void Post(BackgroundOperation& operation, std::function<void()> work) {
         if (!m_thread.joinable()) m_thread = std::jthread([this](std::stop_token stop) { Work(stop); });
         const std::scoped_lock lock(m_mutex);
+        ++operation.m_handovers;
         operation.m_working = true;
         m_jobs.push_back({&operation, std::move(work)});
         m_changed.notify_all();
@@ -33,10 +34,14 @@ public:
 
     void RunFrame() {
         for (const Ref<BackgroundOperation>& operation : std::vector(m_operations)) {
+            // In lockstep, work handed over in this frame is waited for, even when it ended before it was looked at.
+            bool handedOver = false;
             do {
                 if (m_lockstep) WaitFor(*operation);
+                const unsigned handovers = operation->m_handovers;
                 if (!operation->m_working) Advance(*operation);
-            } while (m_lockstep && operation->m_working);
+                handedOver = operation->m_handovers != handovers;
+            } while (m_lockstep && handedOver);
         }
         std::erase_if(m_operations, [](const auto& operation) { return operation->IsDone(); });
     }

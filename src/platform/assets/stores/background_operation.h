@@ -43,6 +43,7 @@ private:
 
     std::atomic<int> m_priority = 0;
     std::atomic<bool> m_working = false;
+    unsigned m_handovers = 0;  ///< How often work went to the loading thread; main thread only.
     float m_progress = 0;
     bool m_done = false;
 };
