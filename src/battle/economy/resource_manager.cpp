@@ -13,6 +13,7 @@
 #include "battle/map/map_switch_data.h"
 #include "battle/saves/game_save_manager.h"
 #include "battle/saves/save_keys.h"
+#include "battle/stage/phase_manager.h"
 #include "combat/towers/tower_attacker.h"
 #include "combat/towers/tower_behavior.h"
 #include "combat/towers/tower_manager.h"
@@ -83,6 +84,8 @@ void ResourceManager::Awake(GameManager& manager) {
     m_gameSaveManager = manager.Get<GameSaveManager>();
     m_towerListeners = manager.Get<TowerManager>();
     if (m_towerListeners) m_towerListeners->Regist(this);
+    m_phaseListeners = manager.Get<PhaseManager>();
+    if (m_phaseListeners) m_phaseListeners->Regist<IPhaseCallback>(this);
     for (const char* event : SERVER_EVENTS) {
         Drovik::Event::registerOut(event, this, event);
     }
@@ -97,6 +100,8 @@ void ResourceManager::OnDestroy() {
     Drovik::Event::deregisterOut(this);
     if (m_towerListeners) m_towerListeners->Deregist(this);
     m_towerListeners = nullptr;
+    if (m_phaseListeners) m_phaseListeners->Deregist<IPhaseCallback>(this);
+    m_phaseListeners = nullptr;
     if (m_mapEvents) m_mapEvents->MapChangingEvent().Remove({this, &ResourceManager::OnMapChanging});
     m_mapEvents = nullptr;
     BigValueCacheManager::onValueCacheUpdateEvent.Remove({this, &ResourceManager::OnValueCacheUpdate});

@@ -7,6 +7,7 @@
 #include "battle/economy/resource_callbacks.h"
 #include "battle/manager_interfaces.h"
 #include "battle/map_events.h"
+#include "battle/stage/phase_callbacks.h"
 #include "battle/time_clock.h"
 #include "combat/towers/tower_manager_callback.h"
 #include "config/enums/item_enums.h"
@@ -21,6 +22,7 @@ namespace OrvixLogic {
 
 class GameSaveManager;
 class IEconomyStage;
+class PhaseManager;
 class ItemData;
 class TowerBehavior;
 class TowerManager;
@@ -50,6 +52,7 @@ struct MonsterKill {
 /// upgrade, and the stage report to the server every 60 s of battle.
 class ResourceManager : public PowerCallback<IResourceCallback, IBuilderChangedCallback, IPlayerChangedCallback>,
                         public ITowerManagerCallback,
+                        public IPhaseCallback,
                         public IDynamicFixedManager {
 public:
     enum class EUpgradeBuilderResult : std::int32_t {
@@ -209,8 +212,14 @@ public:
     void OnSetStageLock(int id, bool isLock) override;
     void OnUnlockStage(int id) override;
 
+    // IPhaseCallback. Only a completed boss level matters here.
+    void OnLevelPrepare(int newLevel, int monsterSeq) override;
+    void OnLevelStart(int newLevel, int monsterSeq) override;
     /// A boss level's builder and player experience.
-    void OnLevelComplete(int oldLevel, int newLevel);
+    void OnLevelComplete(int oldLevel, int newLevel) override;
+    void OnLevelFail(int oldLevel, int newLevel) override;
+    void OnLevelChanged(int oldLevel, int newLevel) override;
+    void RechallengeBoss(float difCoef) override;
     void OnMapChanging(EMapChangedType type, Any data);
 
     // The server's news, under the names of its events.
@@ -280,6 +289,7 @@ private:
     Ref<IEconomyStage> m_phaseManager;
     Ref<IEconomyTowers> m_towerManager;
     TowerManager* m_towerListeners = nullptr;  ///< Whose listener this is, while registered.
+    PhaseManager* m_phaseListeners = nullptr;  ///< The same.
     GameSaveManager* m_gameSaveManager = nullptr;
     Ref<IMapEvents> m_mapEvents;  ///< While subscribed.
     float m_sycnTimer = 60;       ///< Seconds of battle until the next stage report.

@@ -114,6 +114,16 @@ void ResourceManager::ntfAdsBuilderExp(int oldValue, int newValue) {
     if (newValue - oldValue > 0) AddBuilderExp(newValue - oldValue);
 }
 
+void ResourceManager::OnLevelPrepare([[maybe_unused]] int newLevel, [[maybe_unused]] int monsterSeq) {}
+
+void ResourceManager::OnLevelStart([[maybe_unused]] int newLevel, [[maybe_unused]] int monsterSeq) {}
+
+void ResourceManager::OnLevelFail([[maybe_unused]] int oldLevel, [[maybe_unused]] int newLevel) {}
+
+void ResourceManager::OnLevelChanged([[maybe_unused]] int oldLevel, [[maybe_unused]] int newLevel) {}
+
+void ResourceManager::RechallengeBoss([[maybe_unused]] float difCoef) {}
+
 void ResourceManager::OnLevelComplete(int oldLevel, [[maybe_unused]] int newLevel) {
     if (!m_phaseManager || !m_phaseManager->CheckBossLevel(oldLevel)) return;
     AddBuilderExp(oldLevel < DOUBLE_BUILDER_EXP_LEVEL ? 1 : 2);

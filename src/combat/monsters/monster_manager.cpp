@@ -15,6 +15,7 @@
 #include "battle/map/game_util.h"
 #include "battle/map/path_simulation.h"
 #include "battle/saves/game_save_manager.h"
+#include "battle/stage/phase_manager.h"
 #include "combat/monsters/monster_behavior.h"
 #include "combat/monsters/monster_behavior_manager.h"
 #include "combat/monsters/monster_health.h"
@@ -113,6 +114,7 @@ void MonsterManager::Awake(GameManager& manager) {
         m_mapEvents->PreLoadMapEvent().Add({this, &MonsterManager::OnPreLoadMap});
         m_mapEvents->MapChangingEvent().Add({this, &MonsterManager::OnMapChanging});
     }
+    if (PhaseManager* phases = manager.Get<PhaseManager>()) phases->Regist<IPhaseCallback>(this);
     if (TowerManager* towers = manager.Get<TowerManager>()) towers->Regist(this);
 }
 
@@ -122,6 +124,9 @@ void MonsterManager::OnDestroy() {
     if (m_mapEvents) {
         m_mapEvents->PreLoadMapEvent().Remove({this, &MonsterManager::OnPreLoadMap});
         m_mapEvents->MapChangingEvent().Remove({this, &MonsterManager::OnMapChanging});
+    }
+    if (PhaseManager* phases = m_manager ? m_manager->Get<PhaseManager>() : nullptr) {
+        phases->Deregist<IPhaseCallback>(this);
     }
     if (TowerManager* towers = m_manager ? m_manager->Get<TowerManager>() : nullptr) towers->Deregist(this);
     m_monsterBehaviors.clear();

@@ -7,6 +7,7 @@
 #include "battle/manager_interfaces.h"
 #include "battle/map_events.h"
 #include "battle/power_callback.h"
+#include "battle/stage/phase_callbacks.h"
 #include "combat/monsters/monster_manager_callbacks.h"
 #include "combat/towers/tower_links.h"
 #include "combat/towers/tower_manager_callback.h"
@@ -77,6 +78,7 @@ public:
 /// them, and it destroys the monster there; every walk of the live list re-reads its length.
 class MonsterManager : public PowerCallback<IMonsterManagerCallback, IMonsterEffectCallback>,
                        public IMonsterManager,
+                       public IPhaseCallback,
                        public IMonsterRangeQuery,
                        public ITowerMonsters,
                        public ITowerManagerCallback {
@@ -102,14 +104,14 @@ public:
     void OnDestroy() override;
     void Update(float deltaTime, float gameSpeed) override;
 
-    // The stage flow's calls, under the names and in the order of its listener interface.
-    void OnLevelPrepare(int newLevel, int monsterSeq);
-    void OnLevelStart(int newLevel, int monsterSeq);
-    void OnLevelComplete(int oldLevel, int newLevel);
-    void OnLevelFail(int oldLevel, int newLevel);
-    void OnLevelChanged(int oldLevel, int newLevel);
+    // IPhaseCallback: the stage flow's levels.
+    void OnLevelPrepare(int newLevel, int monsterSeq) override;
+    void OnLevelStart(int newLevel, int monsterSeq) override;
+    void OnLevelComplete(int oldLevel, int newLevel) override;
+    void OnLevelFail(int oldLevel, int newLevel) override;
+    void OnLevelChanged(int oldLevel, int newLevel) override;
     /// Clears the map; the next wave has `difCoef` times the health.
-    void RechallengeBoss(float difCoef);
+    void RechallengeBoss(float difCoef) override;
 
     // ITowerManagerCallback: a change of a class's battle tower clears the monsters' debuffs.
     void OnSpawnTower(TowerBehavior& tower, SpawnTowerType spawnTowerType) override;

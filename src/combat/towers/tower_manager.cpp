@@ -9,6 +9,7 @@
 #include "battle/entity_manager.h"
 #include "battle/game_manager.h"
 #include "battle/map/game_util.h"
+#include "battle/stage/phase_manager.h"
 #include "combat/towers/pet_behavior.h"
 #include "combat/towers/tower_attacker.h"
 #include "combat/towers/tower_behavior.h"
@@ -131,6 +132,12 @@ Ref<PetBehavior> TowerManager::SpawnPet(const Ref<PetData>& pet) {
     unit->RegisterBeforeDestroyCallback({this, &TowerManager::DestroyCallback});
     return unit;
 }
+
+void TowerManager::OnLevelPrepare([[maybe_unused]] int newLevel, [[maybe_unused]] int monsterSeq) {}
+
+void TowerManager::OnLevelFail([[maybe_unused]] int oldLevel, [[maybe_unused]] int newLevel) {}
+
+void TowerManager::RechallengeBoss([[maybe_unused]] float difCoef) {}
 
 void TowerManager::OnLevelChanged([[maybe_unused]] int oldLevel, [[maybe_unused]] int newLevel) {
     const int maxLevel = CurrentMapMaxLevel();
@@ -298,6 +305,8 @@ void TowerManager::Awake(GameManager& manager) {
     }
     m_inventory = manager.Get<InventoryManager>();
     if (m_inventory) m_inventory->Regist(this);
+    m_phaseListeners = manager.Get<PhaseManager>();
+    if (m_phaseListeners) m_phaseListeners->Regist<IPhaseCallback>(static_cast<IPhaseCallback*>(this));
     BigValueCacheManager::onValueCacheUpdateEvent.Add({this, &TowerManager::OnValueCacheUpdate});
 }
 
@@ -315,6 +324,7 @@ void TowerManager::OnDestroy() {
         m_economy->Deregist<IPlayerChangedCallback>(this);
     }
     if (m_inventory) m_inventory->Deregist(this);
+    if (m_phaseListeners) m_phaseListeners->Deregist<IPhaseCallback>(static_cast<IPhaseCallback*>(this));
     // Here rather than at the next login, so that no handler of this manager outlives it.
     BigValueCacheManager::onValueCacheUpdateEvent.Remove({this, &TowerManager::OnValueCacheUpdate});
     m_factoryLockMap.clear();

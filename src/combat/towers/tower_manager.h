@@ -10,6 +10,7 @@
 #include "battle/manager_interfaces.h"
 #include "battle/map_events.h"
 #include "battle/move_tower_result.h"
+#include "battle/stage/phase_callbacks.h"
 #include "combat/towers/tower_links.h"
 #include "combat/towers/tower_manager_callback.h"
 #include "effects/targets/effect_services.h"
@@ -24,6 +25,7 @@ namespace OrvixLogic {
 
 class InventoryManager;
 class PetBehavior;
+class PhaseManager;
 class ResourceManager;
 class TowerBehavior;
 
@@ -78,6 +80,7 @@ class TowerManager : public EnhanceClassStatic<ITowerManagerCallback>,
                      public ITowerManager,
                      public IManager,
                      public IEconomyTowers,
+                     public IPhaseCallback,
                      public IBuilderChangedCallback,
                      public IPlayerChangedCallback,
                      public IInventoryManagerCallback,
@@ -167,12 +170,16 @@ public:
 
     // What the neighbours announce.
 
-    /// The stage flow's level: opens the stage slots that the map's best level has reached.
-    void OnLevelChanged(int oldLevel, int newLevel);
+    // IPhaseCallback.
+    void OnLevelPrepare(int newLevel, int monsterSeq) override;
     /// The stage towers turn toward the start of the summon path; the pet stands idle.
-    void OnLevelStart(int newLevel, int monsterSeq);
+    void OnLevelStart(int newLevel, int monsterSeq) override;
     /// The pet turns to the front and cheers.
-    void OnLevelComplete(int oldLevel, int newLevel);
+    void OnLevelComplete(int oldLevel, int newLevel) override;
+    void OnLevelFail(int oldLevel, int newLevel) override;
+    /// Opens the stage slots that the map's best level has reached.
+    void OnLevelChanged(int oldLevel, int newLevel) override;
+    void RechallengeBoss(float difCoef) override;
     /// Opens the bench slots that the level has reached; nothing is locked again.
     void OnPlayerLevelChanged(int oldLevel, int newLevel, bool hasLevelUp) override;
     void OnPlayerExpChanged(int exp) override;
@@ -266,6 +273,7 @@ private:
     GameManager* m_manager = nullptr;
     ResourceManager* m_economy = nullptr;       ///< Whose builder and player listener this is, while registered.
     InventoryManager* m_inventory = nullptr;    ///< Whose listener this is, while registered.
+    PhaseManager* m_phaseListeners = nullptr;   ///< Whose listener this is, while registered.
     std::vector<Ref<Object>> m_neighbourLinks;  ///< The adaptors over neighbours that have no link of their own.
     // The neighbours, found among the login's managers, which outlive every `OnDestroy`.
     ITowerPets* m_petManager = nullptr;
