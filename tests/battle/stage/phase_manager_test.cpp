@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/game_manager.h"
+#include "battle/map/game_map_manager.h"
 #include "battle/map/map_switch_data.h"
 #include "battle/saves/game_save_manager.h"
 #include "battle/saves/save_keys.h"
@@ -16,8 +18,10 @@
 #include "battle/test_managers.h"
 #include "combat/towers/tower_behavior.h"
 #include "config/constants/common_config.h"
+#include "config/indexer_static.h"
 #include "server_client/server_records.h"
 #include "support/battle_fixture.h"
+#include "support/log_capture.h"
 #include "support/ui_requests.h"
 
 namespace OrvixLogic {
@@ -45,8 +49,28 @@ private:
     void Note(const char* what, int a, int b) { lines.push_back(fmt::format("{} {} {}", what, a, b)); }
 };
 
+/// The map manager without its scenes: the current map and the maps open to a challenge are set by the test.
+class FakeGameMap : public GameMapManager {
+public:
+    int CurrentMap() const override { return current; }
+    Ref<MapData> CurrentMapData() const override { return IndexerStatic::GetMapInfo(current); }
+    bool CanChallengeByMap(int mapId) const override { return open.contains(mapId); }
+
+    void Login_Sycn_Phase(RoleData& /*role*/) override {}
+    void Login_Apply_Phase() override {}
+    void LoginEnd() override {}
+    void Logout() override {}
+    void OnGameSpeedChanged(float /*speed*/) override {}
+    void Awake(GameManager& /*manager*/) override {}
+    void Start() override {}
+    void OnDestroy() override {}
+
+    int current = 1;
+    std::set<int> open;
+};
+
 /// A login whose only managers are the save store, a map manager's events and the stage flow, in the game's order.
-/// The journal listens from the start; the map is id 0, since no map manager answers for it.
+/// The journal listens from the start; the map is id 0 unless a test gives a map manager that answers for it.
 class StageTest : public ::testing::Test {
 protected:
     static constexpr float FRAME = 0.1f;  ///< 100 ms of the battle timers at every frame.
@@ -62,15 +86,13 @@ protected:
         battle.state->curMapStage = 0;
         battle.state->curMapStageMax = 0;
         battle.state->maxStage = 0;
-        const Ref<PhaseManager> stage = phase;
-        const Ref<FakeMapManager> events = map;
-        GameManager::OnBeforeInitManager = [stage, events] {
+        GameManager::OnBeforeInitManager = [this] {
             GameManager& game = GameManager::Instance();
             while (game.ManagerCount() > 0)
                 game.RemoveAtManager(0);
             game.AddManager(Make<GameSaveManager>());
-            game.AddManager(events);
-            game.AddManager(stage);
+            game.AddManager(mapManager);
+            game.AddManager(phase);
         };
         phase->Regist<IPhaseCallback>(journal.get());
         phase->Regist<IPhaseOtherCallback>(journal.get());
@@ -108,6 +130,7 @@ protected:
     BattleFixture battle;
     const Ref<PhaseManager> phase = Make<PhaseManager>();
     const Ref<FakeMapManager> map = Make<FakeMapManager>();
+    Ref<IManager> mapManager = map;  ///< The one that the login has.
     const Ref<StageJournal> journal = Make<StageJournal>();
     std::vector<std::uint32_t> passed;  ///< The levels reported with `ntfPassStage`.
 };
@@ -337,6 +360,59 @@ TEST_F(StageTest, ARebirthBeginsTheNewMapAtTheServersLevelAndWaitsForItsFirstTow
     EXPECT_THAT(journal->Take(), ElementsAre("changed 41 31"));
     PutTowerOnStage();
     EXPECT_THAT(journal->Take(), ElementsAre("changed 31 31", "prepare 31 4"));
+}
+
+TEST_F(StageTest, ALogoutDropsTheStartStillPending) {
+    LogIn();
+    PutTowerOnStage();
+    battle.Logout();
+    LogIn();
+    battle.Frames(20, FRAME);
+    EXPECT_THAT(journal->Take(), IsEmpty());
+}
+
+TEST_F(StageTest, ARebirthGoesToTheLargestOpenMapWithoutARecordThatIsNeitherTheCurrentNorASeasonMap) {
+    const Ref<FakeGameMap> maps = Make<FakeGameMap>();
+    mapManager = maps;
+    maps->open = {1, 2, 3};
+    LogIn();
+    EXPECT_THAT(phase->GetNewMapList(), ElementsAre(2));
+    EXPECT_EQ(phase->GetNewMap(), 2);
+
+    maps->current = 2;
+    phase->RefreshRecord(5);
+    EXPECT_THAT(phase->GetNewMapList(), ElementsAre(1));
+    maps->current = 1;
+    EXPECT_THAT(phase->GetNewMapList(), IsEmpty());
+    EXPECT_EQ(phase->GetNewMap(), -1);
+    EXPECT_EQ(phase->MaxLevel_Real(), 0);  // Map 1 has no record yet.
+}
+
+TEST_F(StageTest, OnASeasonMapEveryNewBestLevelIsReportedAndKeptAsTheSeasonsBest) {
+    const Ref<FakeGameMap> maps = Make<FakeGameMap>();
+    mapManager = maps;
+    maps->current = 3;
+    battle.role->join_season = [] { return true; };
+    battle.role->season_max_stage = [] { return 6; };
+    battle.state->curMapStageMax = 5;
+    LogIn();
+    EXPECT_EQ(phase->CurrentMapLevel(), 6);
+    EXPECT_EQ(phase->SeasonMaxLevel(), 6);
+
+    phase->CompleteLevel();
+    phase->CompleteLevel();
+    EXPECT_THAT(passed, ElementsAre(7u));
+    EXPECT_EQ(phase->SeasonMaxLevel(), 7);
+    EXPECT_EQ(SavedLevels(), "8,7,7");
+}
+
+TEST_F(StageTest, AHistoryEntryOfAnUnknownMapIsLoggedAndSkipped) {
+    LogIn();
+    const LogCapture log;
+    DeliverHistory({{99, 4}, {2, 8}});
+    EXPECT_EQ(phase->GetMaxLevelByMap(99), 0);
+    EXPECT_EQ(phase->GetMaxLevelByMap(2), 8);
+    EXPECT_EQ(log.Count("names no map 99"), 1);
 }
 
 TEST(StageRules, BossLevelsAndSpawnSequences) {
