@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/economy/big_value_cache_manager.h"
@@ -58,7 +59,10 @@ class AttackTest : public ::testing::Test {
 protected:
     static constexpr int STANDING = 7;
 
-    AttackTest() : world(false) {
+    AttackTest() : AttackTest("[]", [] {}) {}
+
+    /// With more tower rows, and more managers made after the others.
+    AttackTest(std::string_view moreTowers, const Action& moreManagers) : world(false) {
         world.battle.tables.Put<MonsterDataItem>(
             R"([{"id": 7, "type": 1, "health": 2000000000, "move_speed": 1, "coin": 1}])");
         world.battle.tables.Put<TowerDataItem>(R"([
@@ -72,10 +76,14 @@ protected:
              "bullet_motion_mode": 0, "bullet_params": 50000},
             {"id": 806, "tower_class": 1, "damage": 10, "attack_mode": 4, "attack_params": 2,
              "bullet_motion_mode": 0, "bullet_params": 200000}])");
+        world.battle.tables.Put<TowerDataItem>(moreTowers);
+        world.battle.tables.Put<SummonViewEffectDataItem>(R"({"id": 9060, "prefab": "Summon"})");
+        world.battle.tables.Put<SummonDataItem>(R"({"id": 60, "prefabViewId": 9060, "duration": 3000})");
         const Action monsterManagers = GameManager::OnBeforeInitManager;
-        GameManager::OnBeforeInitManager = [monsterManagers] {
+        GameManager::OnBeforeInitManager = [monsterManagers, moreManagers] {
             monsterManagers();
             GameManager::Instance().AddManager(Make<ProjectileManager>());
+            moreManagers();
         };
         world.battle.Login();
         BigValueCacheManager::s_builderLevelCache = 1;
