@@ -24,12 +24,14 @@
 #include "platform/scene/scene_object.h"
 #include "presentation/animation/tower_animator.h"
 #include "progression/inventory/inventory_manager.h"
+#include "server_client/event.h"
 
 namespace OrvixLogic {
 
 namespace {
 
 constexpr char PET_POINT[] = "Pet";
+constexpr char ALL_ITEMS_EVENT[] = "ntfAllItemLoad";
 
 /// How many leading thresholds the level has reached, at least 1 and at most the slots there are.
 int UnlockCount(const std::array<int, 14>& thresholds, int level, int slotCount) {
@@ -294,6 +296,8 @@ void TowerManager::Awake(GameManager& manager) {
     m_gameSaveManager = ::detail::FindTowerSaveStore(manager, m_neighbourLinks);
     m_inventoryManager = Find<ITowerInventory>(manager);
     m_autoCombineManager = Find<ITowerAutoCombine>(manager);
+    // After the inventory's own handler, which registered in its earlier `Awake`.
+    Drovik::Event::registerOut(ALL_ITEMS_EVENT, this, ALL_ITEMS_EVENT);
     if (m_gameMapManager) {
         m_gameMapManager->MapChangingEvent().Add({this, &TowerManager::OnMapChanging});
         m_gameMapManager->MapChangeFinishEvent().Add({this, &TowerManager::OnMapChangeFinish});
@@ -315,6 +319,7 @@ void TowerManager::Start() {
 }
 
 void TowerManager::OnDestroy() {
+    Drovik::Event::deregisterOut(this);
     if (m_gameMapManager) {
         m_gameMapManager->MapChangingEvent().Remove({this, &TowerManager::OnMapChanging});
         m_gameMapManager->MapChangeFinishEvent().Remove({this, &TowerManager::OnMapChangeFinish});
@@ -392,12 +397,22 @@ void TowerManager::DestroyCallback(UnitEntity& unit) {
 }
 
 void TowerManager::LoadTower() {
+    // Before the server's items, no class has a battle tower to stand in the saved slots, and saving the empty rows
+    // would lose the layout.
+    m_bLayoutAwaitsItems =
+        m_inventoryManager && std::ranges::none_of(m_inventoryManager->BattleTowerList(),
+                                                   [](const Ref<TowerData>& tower) { return tower != nullptr; });
     LoadRow(Row::Factory, m_gameSaveManager ? m_gameSaveManager->GetFactoryTower() : std::vector<Vector2Int>(),
             GetFactoryUnlockCountByLevel(PlayerLevel()));
-    SaveLayout(Row::Factory);
+    if (!m_bLayoutAwaitsItems) SaveLayout(Row::Factory);
     LoadRow(Row::Stage, m_gameSaveManager ? m_gameSaveManager->GetStageTower() : std::vector<Vector2Int>(),
             GetStageUnlockCountByLevel(CurrentMapMaxLevel()));
-    SaveLayout(Row::Stage);
+    if (!m_bLayoutAwaitsItems) SaveLayout(Row::Stage);
+}
+
+void TowerManager::ntfAllItemLoad([[maybe_unused]] const std::vector<Ref<Drovik::BagWeapon>>& bagWeapons) {
+    // The challenges start empty, and their ends restore the layout themselves.
+    if (m_bLayoutAwaitsItems && !InChallenge()) LoadTower();
 }
 
 void TowerManager::LoadRow(Row row, const std::vector<Vector2Int>& saved, int unlocked) {

@@ -21,6 +21,10 @@
 class PetData;
 class TowerData;
 
+namespace Drovik {
+class BagWeapon;
+}
+
 namespace OrvixLogic {
 
 class InventoryManager;
@@ -202,6 +206,9 @@ public:
     void OnPetChanged(const Ref<PetData>& pet);
     void OnMapChanging(EMapChangedType type, Any data);
     void OnMapChangeFinish(EMapChangedType type, Any data);
+    /// The server's items, once the inventory has read them: a saved layout that waited for its battle towers comes
+    /// back now, and only then is it saved again.
+    void ntfAllItemLoad(const std::vector<Ref<Drovik::BagWeapon>>& bagWeapons);
 
     // IManager.
     void Login_Sycn_Phase(RoleData& role) override;
@@ -223,6 +230,8 @@ private:
     void Prepare(TowerBehavior& tower, const Ref<TowerData>& data, SpawnTowerType type);
     int Place(const Ref<TowerBehavior>& tower, Row row, int locationId);
     void DestroyCallback(UnitEntity& unit);
+    /// Restores the saved layout and saves what came back; while the inventory has no battle tower yet, the save is
+    /// left as it is, for the items to restore.
     void LoadTower();
     void LoadRow(Row row, const std::vector<Vector2Int>& saved, int unlocked);
     void LoadPet();
@@ -285,6 +294,7 @@ private:
     ITowerAutoCombine* m_autoCombineManager = nullptr;
     std::vector<int> lastUnlockIdList;  ///< The stage slots that the thresholds opened at the last level change.
     bool m_bIsLockStageObj = true;      ///< Until the login's end: the level changes open slots silently.
+    bool m_bLayoutAwaitsItems = false;  ///< The saved layout is still to be restored, once the items have come.
 };
 
 }  // namespace OrvixLogic
