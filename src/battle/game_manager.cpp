@@ -4,12 +4,20 @@
 #include <climits>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "battle/economy/big_value_cache_manager.h"
+#include "battle/economy/resource_manager.h"
 #include "battle/entity_manager.h"
+#include "battle/map/game_map_manager.h"
+#include "battle/saves/game_save_manager.h"
+#include "battle/stage/phase_manager.h"
 #include "battle/type_test.h"
+#include "combat/monsters/monster_manager.h"
+#include "combat/towers/tower_manager.h"
 #include "config/indexer_static.h"
 #include "config/role_data.h"
 #include "framework/logging/odebug.h"
@@ -18,6 +26,8 @@
 #include "platform/core/process_state.h"
 #include "platform/core/scope_exit.h"
 #include "platform/frame/frame_clock.h"
+#include "presentation/views/monster_view_manager.h"
+#include "progression/inventory/inventory_manager.h"
 #include "server_client/event.h"
 
 namespace OrvixLogic {
@@ -42,14 +52,33 @@ Ref<IManager> MakeManager() {
     return Make<T>();
 }
 
-/// The order in which a login makes its managers, and so the order of every phase and tick. The others join at
-/// their places as they are built: GameSaveManager, GameMapManager, PhaseManager, ResourceManager, RelictorManager,
-/// InventoryManager, HeroManager, SkillManager, ScienceTreeManager, RuneStoneManager and CycleSkillManager before the
-/// entity manager; ProjectileManager, MonsterManager, TowerManager, SummonManager, PetManager and AutoCombineManager
-/// after it; then the views, ProjectileViewManager, MonsterViewManager, TowerViewManager, SummonViewManager,
-/// BuffViewManager and SkillViewManager.
+/// The order in which a login makes its managers, and so the order of every phase and tick. The commented ones join
+/// at their places as they are built.
 const ManagerKind CREATION_ORDER[] = {
+    {ManagerGroup::Logic, &MakeManager<GameSaveManager>},
+    {ManagerGroup::Logic, &MakeManager<GameMapManager>},
+    {ManagerGroup::Logic, &MakeManager<PhaseManager>},
+    {ManagerGroup::Logic, &MakeManager<ResourceManager>},
+    // RelictorManager
+    {ManagerGroup::Logic, &MakeManager<InventoryManager>},
+    // HeroManager
+    // SkillManager
+    // ScienceTreeManager
+    // RuneStoneManager
+    // CycleSkillManager
     {ManagerGroup::Entity, &MakeManager<EntityManager>},
+    // ProjectileManager
+    {ManagerGroup::Entity, &MakeManager<MonsterManager>},
+    {ManagerGroup::Entity, &MakeManager<TowerManager>},
+    // SummonManager
+    // PetManager
+    // AutoCombineManager
+    // ProjectileViewManager
+    {ManagerGroup::View, &MakeManager<MonsterViewManager>},
+    // TowerViewManager
+    // SummonViewManager
+    // BuffViewManager
+    // SkillViewManager
 };
 
 /// Calls every manager of a list in order. The count is read at every step, and each is held for its call.
@@ -64,6 +93,16 @@ void ForEach(const std::vector<Ref<Manager>>& managers, const Call& call) {
 template <class Manager, class Call>
 void ForEachGuarded(const std::vector<Ref<Manager>>& managers, const Call& call) {
     ForEach(managers, [&call](Manager& manager) { RunGuarded([&] { call(manager); }); });
+}
+
+/// Brings the growth caches to the levels that the login has just read.
+void RefreshGrowthCaches(const GameManager& game) {
+    if (const ResourceManager* economy = game.Get<ResourceManager>()) {
+        BigValueCacheManager::OnBuilderLevelChanged(economy->BuilderLevel(), false);
+    }
+    if (const PhaseManager* stage = game.Get<PhaseManager>()) {
+        BigValueCacheManager::OnCurrentMapLevelChanged(stage->CurrentMapLevel(), stage->CurrentMapMaxLevel(), false);
+    }
 }
 
 void ResetStatics() {
@@ -94,7 +133,7 @@ void GameManager::Login(const Ref<RoleData>& role) {
         m_bInitialize = true;
     }
     ForEach(m_managers, [&role](IManager& manager) { manager.Login_Sycn_Phase(*role); });
-    // Once the growth caches exist, they are brought up to the levels just read here, before the apply phase.
+    RefreshGrowthCaches(*this);
     ForEach(m_managers, [](IManager& manager) { manager.Login_Apply_Phase(); });
     Drovik::Event::registerOut(REBORN_SPEED_EVENT, this, REBORN_SPEED_EVENT);
     SubscribeMapChanging();
@@ -115,8 +154,8 @@ void GameManager::Logout() {
         mapEvents->MapChangingEvent().Remove({this, &GameManager::OnMapChanging});
     }
     ForEachGuarded(m_managers, [](IManager& manager) { manager.OnDestroy(); });
-    // Once the growth caches exist, they drop their handlers here, and not at a login: a second login without a
-    // logout keeps the managers that subscribed them.
+    // Here, and not at a login: a second login without a logout keeps the managers that subscribed them.
+    BigValueCacheManager::onValueCacheUpdateEvent.Clear();
     RetireManagers();
     SetGameSpeed(s_defaultSpeed);
     m_startSpeedUp = false;
@@ -166,7 +205,7 @@ void GameManager::InsertManager(int index, const Ref<IManager>& manager) {
 
 void GameManager::RemoveManagerOfType(TypeId type) {
     for (std::size_t index = 0; index < m_managers.size(); ++index) {
-        if (detail::IsOfType(*ObjectOf(m_managers[index].get()), type)) {
+        if (::detail::IsOfType(*ObjectOf(m_managers[index].get()), type)) {
             RemoveAtManagerIfAny(static_cast<int>(index));
             return;
         }
@@ -175,7 +214,7 @@ void GameManager::RemoveManagerOfType(TypeId type) {
 
 void GameManager::ReplaceManagerOfType(TypeId type, const Ref<IManager>& newManager) {
     for (std::size_t index = 0; index < m_managers.size(); ++index) {
-        if (detail::IsOfType(*ObjectOf(m_managers[index].get()), type)) {
+        if (::detail::IsOfType(*ObjectOf(m_managers[index].get()), type)) {
             ReplaceAtManagerIfAny(static_cast<int>(index), newManager);
             return;
         }
@@ -253,7 +292,7 @@ void GameManager::Initialize() {
         CreateManagers();
         if (OnBeforeInitManager) OnBeforeInitManager();
         RegisterManagers();
-        // Once the save store exists, it records the format of the player's saves here.
+        GameSaveManager::SaveVersion(std::to_string(m_role->uid()));
         ForEach(m_managers, [this](IManager& manager) { manager.Awake(*this); });
         ForEach(m_managers, [](IManager& manager) { manager.Start(); });
         if (OnAfterInitManager) OnAfterInitManager();

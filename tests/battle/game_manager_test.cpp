@@ -23,6 +23,24 @@ GameManager& Game() {
     return GameManager::Instance();
 }
 
+/// Has the login's hook first note how many managers the login made, before it runs the hook that is set now.
+void CountMade(int& made) {
+    GameManager::OnBeforeInitManager = [&made, hook = GameManager::OnBeforeInitManager] {
+        made = Game().ManagerCount();
+        if (hook) hook();
+    };
+}
+
+/// Adds the managers at every login in place of those that the login made, but for the entity manager: for the
+/// game manager's own rules, with a stand-in for the map manager's events.
+void JoinAloneEveryLogin(std::vector<std::function<Ref<IManager>()>> makers) {
+    GameManager::OnBeforeInitManager = [makers = std::move(makers)] {
+        BattleFixture::KeepOnlyManagers<EntityManager>();
+        for (const auto& make : makers)
+            Game().AddManager(make());
+    };
+}
+
 TEST(GameManagerTest, PhasesRunOverEveryManagerInListOrder) {
     const auto journal = std::make_shared<Journal>();
     const auto a = Make<JournalManager>("A", journal);
@@ -33,20 +51,22 @@ TEST(GameManagerTest, PhasesRunOverEveryManagerInListOrder) {
         if (call == "Awake") cRegisteredBeforeBWoke = Game().Get<JournalManagerC>() == c.get();
     };
     JoinEveryLogin(a, b, c);
+    int made = 0;
+    CountMade(made);
     GameManager::OnLoginEnd.Add([journal] { journal->push_back("OnLoginEnd"); });
 
     BattleFixture battle;
     battle.Login();
     EXPECT_TRUE(cRegisteredBeforeBWoke);
-    EXPECT_EQ(Game().ManagerCount(), 4);
+    EXPECT_EQ(Game().ManagerCount(), made + 3);
     EXPECT_NE(Game().Get<EntityManager>(), nullptr);
     EXPECT_EQ(Game().Get<JournalManager>(), a.get());
     EXPECT_EQ(Game().Get(TypeId::Of<JournalManagerB>()), b.get());
     EXPECT_EQ(Game().Get<Journaling<IManager>>(), nullptr) << "a base is no key";
     EXPECT_EQ(Game().Get<IManager>(), nullptr);
-    EXPECT_EQ(GameManager::LOGIC_MANAGER_INDEX, 0);
-    EXPECT_EQ(GameManager::ENTITY_MANAGER_INDEX, 1);
-    EXPECT_EQ(GameManager::VIEW_MANAGER_INDEX, 1);
+    EXPECT_LT(GameManager::LOGIC_MANAGER_INDEX, GameManager::ENTITY_MANAGER_INDEX) << "the entity manager is one";
+    EXPECT_LE(GameManager::ENTITY_MANAGER_INDEX, GameManager::VIEW_MANAGER_INDEX);
+    EXPECT_EQ(GameManager::VIEW_MANAGER_INDEX, made) << "the hook's managers do not count";
     battle.Logout();
 
     EXPECT_THAT(*journal, ElementsAre("A.Awake", "B.Awake", "C.Awake", "A.Start", "B.Start", "C.Start", "A.Speed 1",
@@ -60,7 +80,7 @@ TEST(GameManagerTest, PhasesRunOverEveryManagerInListOrder) {
 
 TEST(GameManagerTest, SecondLoginKeepsTheManagersAndSubscribesOnce) {
     const auto journal = std::make_shared<Journal>();
-    JoinEveryLogin({[journal]() -> Ref<IManager> { return Make<FakeMapManager>("Map", journal); }});
+    JoinAloneEveryLogin({[journal]() -> Ref<IManager> { return Make<FakeMapManager>("Map", journal); }});
     LogCapture log;
     BattleFixture battle;
     battle.Login();
@@ -185,7 +205,7 @@ TEST(GameManagerTest, GameSpeedNeverFallsBelowTheDefault) {
 }
 
 TEST(GameManagerTest, ServerSpeedUpEndsAtTheFirstCheckAfterItsEnd) {
-    JoinEveryLogin({[] { return Make<FakeMapManager>(); }});
+    JoinAloneEveryLogin({[] { return Make<FakeMapManager>(); }});
     LogCapture log;
     BattleFixture battle;
     battle.Login();
@@ -216,7 +236,7 @@ TEST(GameManagerTest, ServerSpeedUpEndsAtTheFirstCheckAfterItsEnd) {
 }
 
 TEST(GameManagerTest, LeavingTheCycleChallengeEndsItsSpeedUp) {
-    JoinEveryLogin({[] { return Make<FakeMapManager>(); }});
+    JoinAloneEveryLogin({[] { return Make<FakeMapManager>(); }});
     BattleFixture battle;
     battle.Login();
     Game().SpeedUp(true, 3);
@@ -227,14 +247,16 @@ TEST(GameManagerTest, LeavingTheCycleChallengeEndsItsSpeedUp) {
 TEST(GameManagerTest, ModuleHookEditsTheListBeforeItIsRegistered) {
     const auto journal = std::make_shared<Journal>();
     const auto steps = Make<StepManager>("Late", journal);
-    GameManager::OnBeforeInitManager = [journal] {
+    int made = 0;
+    GameManager::OnBeforeInitManager = [journal, &made] {
         GameManager& game = Game();
+        made = game.ManagerCount();
         game.AddManager(Make<JournalManager>("A", journal));
         game.InsertManager(-1, Make<JournalManagerB>("B", journal));
         game.InsertManager(-2, Make<JournalManagerC>("C", journal));  // Before B.
         EXPECT_THROW(game.RemoveAtManager(-1), std::out_of_range) << "-1 is past the end";
-        EXPECT_THROW(game.InsertManager(5, Make<JournalManager>()), std::out_of_range);
-        EXPECT_EQ(game.ManagerCount(), 4);
+        EXPECT_THROW(game.InsertManager(made + 4, Make<JournalManager>()), std::out_of_range);
+        EXPECT_EQ(game.ManagerCount(), made + 3);
         game.RemoveAtManager(-2);  // B, the last.
         game.ReplaceManagerOfType(TypeId::Of<IEntityManager>(), Make<FakeMapManager>("Map", journal));
         game.AddManager(Make<JournalManagerB>("D", journal));
@@ -249,7 +271,7 @@ TEST(GameManagerTest, ModuleHookEditsTheListBeforeItIsRegistered) {
 
     EXPECT_THAT(std::vector(journal->begin(), journal->begin() + 3), ElementsAre("Map.Awake", "A.Awake", "C.Awake"));
     EXPECT_EQ(Game().Get<EntityManager>(), nullptr);
-    EXPECT_EQ(Game().ManagerCount(), 4);
+    EXPECT_EQ(Game().ManagerCount(), made + 3);
     EXPECT_EQ(Game().Get<StepManager>(), nullptr) << "it came after the registration";
     EXPECT_EQ(steps->steps, 0);
 }
@@ -267,8 +289,10 @@ TEST(GameManagerTest, AbortedLoginLeavesNoManagers) {
     battle.Logout();
 
     JoinEveryLogin({[journal]() -> Ref<IManager> { return Make<JournalManager>("A", journal); }});
+    int made = 0;
+    CountMade(made);
     battle.Login();
-    EXPECT_EQ(Game().ManagerCount(), 2);
+    EXPECT_EQ(Game().ManagerCount(), made + 1);
 }
 
 TEST(GameManagerTest, LogoutWhileLoggedOutDoesNothing) {

@@ -67,7 +67,10 @@ class UnitTest : public testing::Test {
 protected:
     UnitTest() {
         Calls().clear();
-        GameManager::OnBeforeInitManager = [this] { GameManager::Instance().AddManager(map); };
+        GameManager::OnBeforeInitManager = [this] {
+            BattleFixture::KeepOnlyManagers<EntityManager>();
+            GameManager::Instance().AddManager(map);
+        };
         battle.Login();
     }
 

@@ -93,7 +93,10 @@ Value TestBattleManager::CalculateDamage(int /*level*/, int /*petLevel*/, float 
 }
 
 EffectWorld::EffectWorld() {
-    GameManager::OnBeforeInitManager = [manager = manager] { GameManager::Instance().AddManager(manager); };
+    GameManager::OnBeforeInitManager = [manager = manager] {
+        BattleFixture::KeepOnlyManagers<EntityManager>();
+        GameManager::Instance().AddManager(manager);
+    };
     battle.Login();
 }
 

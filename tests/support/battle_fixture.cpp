@@ -1,6 +1,9 @@
 #include "support/battle_fixture.h"
 
 #include <cmath>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "platform/frame/frame_loop.h"
 #include "server_client/event.h"
@@ -8,6 +11,9 @@
 namespace {
 
 constexpr double MILLISECONDS = 1000;
+constexpr int BENCH_SLOTS = 5;  ///< One row, squeezed around its middle slot.
+constexpr int STAGE_SLOTS = 5;
+constexpr int PATH_LENGTH = 20;
 
 /// A getter that reads one member of the shared state.
 template <class Result, class Member>
@@ -35,6 +41,56 @@ BattleFixture::BattleFixture() {
     role->exp = Reading<std::uint64_t>(state, &State::exp);
     role->battle_pet_id = Reading<int>(state, &State::battlePetId);
     role->battle_hero_id = Reading<int>(state, &State::battleHeroId);
+    role->join_season = Reading<bool>(state, &State::joinSeason);
+    role->season_max_stage = Reading<int>(state, &State::seasonMaxStage);
+    role->ads_build_exp = Reading<int>(state, &State::adsBuildExp);
+    role->diamond = Reading<std::uint32_t>(state, &State::diamond);
+    role->prop_coin = Reading<std::uint32_t>(state, &State::propCoin);
+    role->halidom = Reading<std::uint64_t>(state, &State::halidom);
+    role->weapon_essences = Reading<std::uint64_t>(state, &State::weaponEssences);
+    role->weapon_chips = Reading<std::uint32_t>(state, &State::weaponChips);
+    role->enchant_stone = Reading<std::uint32_t>(state, &State::enchantStone);
+    role->enchant_essence = Reading<std::uint64_t>(state, &State::enchantEssence);
+    role->talent = Reading<int>(state, &State::talent);
+    role->auto_merge_count = Reading<int>(state, &State::autoMergeCount);
+    role->auto_merge_end_time = Reading<int>(state, &State::autoMergeEndTime);
+    role->artifact_level = Reading<int>(state, &State::artifactLevel);
+    role->research_level = Reading<std::int16_t>(state, &State::researchLevel);
+    WriteMap(content);
+}
+
+void BattleFixture::WriteMap(const TestContent& into) {
+    std::string bench;
+    for (int slot = 0; slot < BENCH_SLOTS; ++slot) {
+        bench += fmt::format(R"("F{}": {{"position": [{}, 0, -6], "BoxCollider": {{"size": [2, 1, 2]}}}}, )", slot,
+                             slot * 4 - 8);
+    }
+    into.Write("builtin/@prefab/MapRoot.prefab",
+               R"({"children": {"Factory": {"children": {)" + bench + R"("Recover": {"position": [0, 0, -10]}}}}})");
+    into.Write("builtin/@prefab/FactoryFoundation.prefab", R"({"children": {"Lock": {}, "Unlock": {}}})");
+    into.Write("builtin/@prefab/RecoverFoundation.prefab", "{}");
+    into.Write("builtin/@prefab/StageFoundation.prefab", R"({"children": {"Padlock": {}}})");
+    for (const char* effect : {"FullEffect", "DoorEffect", "Gate"}) {
+        into.Write(fmt::format("builtin/@effect/{}.prefab", effect), "{}");
+    }
+    for (const char* terrain : {"MeadowTerrain", "SnowTerrain", "DesertTerrain"}) {
+        into.Write(fmt::format("builtin/@Map/{}.prefab", terrain),
+                   R"({"children": {"EffectPoint": {}, "FinishPoint": {}}})");
+    }
+    into.Write("builtin/@Ground/Platform.prefab", "{}");
+    std::string stage;
+    for (int slot = 0; slot < STAGE_SLOTS; ++slot) {
+        stage += fmt::format(R"({}"S{}": {{"position": [{}, 0, 6]}})", slot == 0 ? "" : ", ", slot, slot * 4);
+    }
+    into.Write("builtin/@prefab/Layout.prefab", fmt::format(R"({{"children": {{
+        "MonsterPath": {{"children": {{"0_a": {{"OrvixLogic.PathData": {{"totalLength": {0},
+            "points": [[0, 0, 0], [{0}, 0, 0]], "lengths": [{0}]}}}}}}}},
+        "SummonPath": {{"children": {{"Walk": {{"OrvixLogic.PathData": {{"totalLength": 2,
+            "points": [[0, 0, 2], [1, 0, 2], [2, 0, 2]], "lengths": [1, 1]}}}}}}}},
+        "Location": {{"children": {{"Stage": {{"children": {{{1}}}}},
+                                   "Custom": {{"children": {{"Pet": {{"position": [5, 1, 5]}}}}}}}}}}}}}})",
+                                                            PATH_LENGTH, stage));
+    into.Pack();
 }
 
 BattleFixture::~BattleFixture() {

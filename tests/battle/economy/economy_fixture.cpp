@@ -31,6 +31,7 @@ EconomyTest::EconomyTest() {
     };
     const Ref<FakeNeighbours> fake = neighbours;
     GameManager::OnBeforeInitManager = [fake] {
+        BattleFixture::KeepOnlyManagers<GameSaveManager, ResourceManager, EntityManager>();
         AddManagerUnlessListed<GameSaveManager>();
         AddManagerUnlessListed<ResourceManager>();
         GameManager::Instance().AddManager(fake);

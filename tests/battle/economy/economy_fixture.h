@@ -10,6 +10,7 @@
 #include "battle/economy/economy_links.h"
 #include "battle/economy/resource_callbacks.h"
 #include "battle/economy/resource_manager.h"
+#include "battle/entity_manager.h"
 #include "battle/game_manager.h"
 #include "battle/map_events.h"
 #include "battle/saves/game_save_manager.h"

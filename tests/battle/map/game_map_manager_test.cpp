@@ -9,6 +9,7 @@
 #include "battle/battle_extensions.h"
 #include "battle/economy/big_value_cache_manager.h"
 #include "battle/economy/resource_manager.h"
+#include "battle/entity_manager.h"
 #include "battle/map/game_map_manager.h"
 #include "battle/map/map_content.h"
 #include "battle/map/map_partners.h"
@@ -64,15 +65,16 @@ const char* TypeName(EMapChangedType type) {
 
 struct GameMapManagerTest : testing::Test {
     GameMapManagerTest() {
-        WriteMapContent(content);
+        WriteMapContent(battle.content);
         battle.tables.LoadSample();
         battle.tables.Set<MapDataItem>(MAP_ROWS);
         Preferences::SetInt(SAVED_MAP_START_KEY, SAVED_MAP_START);
         Preferences::SetText(SAVED_COINS_KEY, "5_0");
         camera = SceneObject::Create("Camera")->AddComponent<SceneCamera>();
-        JoinEveryLogin({[] { return Ref<IManager>(Make<GameSaveManager>()); },
-                        [] { return Ref<IManager>(Make<GameMapManager>()); },
-                        [partners = partners] { return Ref<IManager>(partners); }});
+        GameManager::OnBeforeInitManager = [partners = partners] {
+            BattleFixture::KeepOnlyManagers<EntityManager, GameSaveManager, GameMapManager>();
+            GameManager::Instance().AddManager(partners);
+        };
         battle.Login();
         map = battle.Game().Get<GameMapManager>();
         map->OnPreLoadMap.Add([this](EMapChangedType type, int id) { Note("pre", type, id); });
@@ -105,7 +107,6 @@ struct GameMapManagerTest : testing::Test {
     bool Shown(int mapId) const { return map->MapObject(mapId)->IsActive(); }
     Ref<SceneObject> Below(std::string_view path) const { return Share(&map->GameMapRoot()->FindChild(path)->Owner()); }
 
-    TestContent content;
     LogCapture log;
     BattleFixture battle;
     const Ref<MapPartners> partners = Make<MapPartners>();

@@ -43,6 +43,7 @@ protected:
         GiveEconomyRole(*battle.role);
         const Ref<FakeMap> fake = map;
         GameManager::OnBeforeInitManager = [fake] {
+            BattleFixture::KeepOnlyManagers<GameSaveManager, EntityManager>();
             AddManagerUnlessListed<GameSaveManager>();
             GameManager::Instance().AddManager(fake);
         };

@@ -60,6 +60,7 @@ protected:
             {"id": 904, "tower_class": 1, "bullet_motion_mode": 0, "bullet_params": 0}])");
         GameManager::OnBeforeInitManager = [this] {
             GameManager& game = GameManager::Instance();
+            BattleFixture::KeepOnlyManagers<EntityManager>();
             if (withStages && !game.FindManager<PhaseManager>()) game.AddManager(Make<PhaseManager>());
             if (!game.FindManager<ProjectileManager>()) game.AddManager(Make<ProjectileManager>());
             if (withViews) game.AddManager(Make<RaisedHitPoints>());

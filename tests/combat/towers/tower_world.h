@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/entity_manager.h"
 #include "battle/game_manager.h"
 #include "battle/manager_interfaces.h"
 #include "battle/map/game_util.h"
@@ -222,6 +223,7 @@ protected:
             {"id": 5, "tower_class": 3}, {"id": 7, "tower_class": 4}, {"id": 2, "tower_class": 1}])");
         GameManager::OnBeforeInitManager = [this] {
             GameManager& game = GameManager::Instance();
+            BattleFixture::KeepOnlyManagers<EntityManager, TowerManager>();
             if (!game.FindManager<TowerManager>()) game.AddManager(Make<TowerManager>());
             game.AddManager(world);
             if (realSaves) {

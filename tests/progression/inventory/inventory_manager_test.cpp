@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/economy/resource_manager.h"
+#include "battle/entity_manager.h"
 #include "battle/saves/game_save_manager.h"
 #include "battle/saves/save_keys.h"
 #include "battle/test_managers.h"
@@ -174,6 +175,7 @@ protected:
         };
         GameManager::OnBeforeInitManager = [neighbours = neighbours] {
             GameManager& game = GameManager::Instance();
+            BattleFixture::KeepOnlyManagers<EntityManager, GameSaveManager, ResourceManager>();
             AddUnlessMade<GameSaveManager>(game);
             AddUnlessMade<ResourceManager>(game);
             game.AddManager(neighbours);

@@ -1,0 +1,151 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "battle/economy/resource_manager.h"
+#include "battle/entity_manager.h"
+#include "battle/game_manager.h"
+#include "battle/map/game_map_manager.h"
+#include "battle/saves/game_save_manager.h"
+#include "battle/stage/phase_manager.h"
+#include "combat/monsters/monster_manager.h"
+#include "combat/towers/tower_manager.h"
+#include "presentation/views/monster_view_manager.h"
+#include "progression/inventory/inventory_manager.h"
+#include "server_client/server_records.h"
+#include "support/battle_fixture.h"
+#include "support/log_capture.h"
+
+namespace OrvixLogic {
+namespace {
+
+using testing::ElementsAre;
+
+GameManager& Game() {
+    return GameManager::Instance();
+}
+
+/// The managers of the list, in order, as the module's hook sees them; the list is left as it was.
+std::vector<Ref<IManager>> Listed() {
+    GameManager& game = Game();
+    std::vector<Ref<IManager>> listed;
+    while (game.ManagerCount() > 0) {
+        listed.push_back(game.FindManager<IManager>());
+        game.RemoveAtManager(0);
+    }
+    for (const Ref<IManager>& manager : listed)
+        game.AddManager(manager);
+    return listed;
+}
+
+std::string KindOf(const Ref<IManager>& manager) {
+    return std::string(ObjectOf(manager.get())->DynamicType().FullName());
+}
+
+/// The server's items: the two that the sample's tower 1 needs, on it, so that class 1 has its battle tower.
+void LoadItems() {
+    std::vector<Ref<Drovik::BagWeapon>> records;
+    for (const int kind : {1, 2}) {
+        const auto record = Make<Drovik::BagWeapon>();
+        record->UID = static_cast<std::uint64_t>(kind);
+        record->ResID = kind;
+        record->Level = 1;
+        record->Tower = 1;
+        records.push_back(record);
+    }
+    BattleFixture::Deliver("ntfAllItemLoad", {records});
+}
+
+/// A plain login of the sample, as the module performs one: the server's items and offline time come before the
+/// login's end, unless the test says otherwise.
+class BattleLoginTest : public testing::Test {
+protected:
+    BattleLoginTest() {
+        battle.tables.LoadSample();
+        battle.tables.FillLookupMaps();
+    }
+
+    void LogIn(bool itemsFirst = true) {
+        Game().Login(battle.role);
+        if (itemsFirst) LoadItems();
+        battle.Deliver("ntfOfflineTime", {battle.ServerSeconds() - 600});
+        Game().LoginEnd();
+    }
+
+    static TowerManager& Towers() { return *Game().Get<TowerManager>(); }
+
+    BattleFixture battle;
+};
+
+TEST_F(BattleLoginTest, MakesEveryManagerInOrderAndLogsInAgainWithoutALeak) {
+    std::vector<Ref<IManager>> made;
+    GameManager::OnBeforeInitManager = [&made] { made = Listed(); };
+    std::vector<Weak<IManager>> firstLogin;
+    for (int login = 0; login < 2; ++login) {
+        SCOPED_TRACE(login);
+        LogIn();
+        std::vector<std::string> kinds;
+        for (const Ref<IManager>& manager : made)
+            kinds.push_back(KindOf(manager));
+        EXPECT_THAT(
+            kinds,
+            ElementsAre("OrvixLogic.GameSaveManager", "OrvixLogic.GameMapManager", "OrvixLogic.PhaseManager",
+                        "OrvixLogic.ResourceManager", "OrvixLogic.InventoryManager", "OrvixLogic.EntityManager",
+                        "OrvixLogic.MonsterManager", "OrvixLogic.TowerManager", "OrvixLogic.MonsterViewManager"));
+        EXPECT_EQ(GameManager::LOGIC_MANAGER_INDEX, 5);
+        EXPECT_EQ(GameManager::ENTITY_MANAGER_INDEX, 8);
+        EXPECT_EQ(GameManager::VIEW_MANAGER_INDEX, 9);
+        EXPECT_EQ(Game().ManagerCount(), static_cast<int>(made.size()));
+        for (const Ref<IManager>& manager : made) {
+            EXPECT_EQ(Game().Get(ObjectOf(manager.get())->DynamicType()), manager.get()) << KindOf(manager);
+        }
+        for (const Weak<IManager>& previous : firstLogin) {
+            EXPECT_TRUE(previous.expired()) << "the first login's managers are freed";
+        }
+
+        // The items came first, so the towers can be built; the stage runs for a few seconds.
+        EXPECT_EQ(Towers().FactoryTowerCount(), login) << "the tower built before comes back";
+        EXPECT_TRUE(Towers().TrySpawnAtFactory());
+        battle.Seconds(5, 1.0f / 60);
+        EXPECT_GE(Game().Get<PhaseManager>()->CurrentMapLevel(), 1);
+
+        firstLogin.assign(made.begin(), made.end());
+        made.clear();
+        battle.Logout();
+        EXPECT_EQ(Game().ManagerCount(), 0);
+    }
+    for (const Weak<IManager>& previous : firstLogin) {
+        EXPECT_TRUE(previous.expired()) << "the last login's managers are freed";
+    }
+}
+
+TEST_F(BattleLoginTest, SavedTowersWaitForTheItemsThatComeAfterTheLoginsEnd) {
+    LogIn();
+    ASSERT_TRUE(Towers().TrySpawnAtFactory());
+    ASSERT_TRUE(Towers().TrySpawnAtFactory());
+    battle.Logout();
+
+    LogIn(false);
+    EXPECT_EQ(Towers().FactoryTowerCount(), 0) << "no class has its battle tower yet";
+    battle.Frames(3, 1.0f / 60);
+    LoadItems();
+    EXPECT_EQ(Towers().FactoryTowerCount(), 2);
+    battle.Logout();
+
+    LogIn();
+    EXPECT_EQ(Towers().FactoryTowerCount(), 2) << "the layout was not saved over while it waited";
+}
+
+TEST_F(BattleLoginTest, OfflineTimeBeforeTheLoginsEndIsPaid) {
+    battle.state->rebornCount = 1;
+    LogCapture log;
+    LogIn();
+    EXPECT_TRUE(log.Has("离线时间: 600"));
+    EXPECT_EQ(log.Count("离线收益"), 1);
+}
+
+}  // namespace
+}  // namespace OrvixLogic
