@@ -8,6 +8,7 @@
 
 #include "battle/economy/big_value_cache_manager.h"
 #include "battle/game_manager.h"
+#include "combat/attacks/tower_attack_mode.h"
 #include "combat/monsters/monster_behavior.h"
 #include "combat/monsters/monster_health.h"
 #include "combat/towers/pet_behavior.h"
@@ -149,11 +150,7 @@ void TowerAttacker::Update(float deltaTime, float gameSpeed) {
                 m_bIsWaitRotate = true;
             }
             break;
-        case ETowerAttackMode::Call:
-            NotifyBackward(&ITowerAttackerCallback::OnBeginAttack, *this);
-            ++m_iBatch;
-            EndAttack(cooldown);
-            break;
+        case ETowerAttackMode::Call: Summon(cooldown); break;
         case ETowerAttackMode::None:
         case ETowerAttackMode::Blast:
         case ETowerAttackMode::Through:
@@ -244,6 +241,7 @@ void TowerAttacker::SetLevel(int level) {
 
 void TowerAttacker::UpdateData() {
     if (m_tower) m_data = m_tower->Data();
+    m_attackMode = m_tower && m_data ? TowerAttackModeFactory::Spawn(*m_tower, m_data->m_eAttackMode) : nullptr;
     if (m_tower && m_data) {
         auto* shootPoints = FindNeighbour<ITowerShootPoints>(m_gameManager);
         const bool isPet = As<PetBehavior>(m_tower) != nullptr;
@@ -426,15 +424,38 @@ void TowerAttacker::WriteBonusRecords(const TowerData& data) {
     }
 }
 
+bool TowerAttacker::IsAttacking() const {
+    return m_attackMode && m_attackMode->m_bIsAttacking;
+}
+
 void TowerAttacker::Attack(float cooldown) {
     if (m_controller->ValidTargetCount() == 0) return;
     NotifyBackward(&ITowerAttackerCallback::OnBeginAttack, *this);
-    ++m_iBatch;
+    const int batch = m_iBatch++;
+    const Ref<ATowerAttackMode> mode = m_attackMode;  // A hit may change the tower's record.
+    for (int index = 0; index < m_controller->ValidTargetCount(); ++index) {
+        const Ref<UnitEntity> target = m_controller->Targets()[static_cast<std::size_t>(index)];
+        const Ref<MonsterBehavior> monster = Share(As<MonsterBehavior>(target.get()));
+        if (!mode || !monster || !monster->IsValid() || !monster->m_health ||
+            monster->m_health->HealthStatus() == EHealthStatus::Dead) {
+            continue;
+        }
+        mode->TryAttack(batch, monster);
+    }
     if (IsAttacking()) {
         m_bLastIsAttacking = true;
     } else {
         EndAttack(cooldown);
     }
+}
+
+void TowerAttacker::Summon(float cooldown) {
+    NotifyBackward(&ITowerAttackerCallback::OnBeginAttack, *this);
+    const int batch = m_iBatch++;
+    const Ref<UnitEntity> first = m_controller->ValidTargetCount() > 0 ? m_controller->Targets()[0] : Ref<UnitEntity>();
+    const Ref<MonsterBehavior> monster = Share(As<MonsterBehavior>(first.get()));
+    if (const Ref<ATowerAttackMode> mode = m_attackMode) mode->TryAttack(batch, monster);
+    EndAttack(cooldown);
 }
 
 void TowerAttacker::EndAttack(float cooldown) {

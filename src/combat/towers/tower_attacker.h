@@ -19,6 +19,7 @@ class TowerData;
 
 namespace OrvixLogic {
 
+class ATowerAttackMode;
 class GameManager;
 class IInventoryManager;
 class ITowerCycleSkills;
@@ -197,7 +198,9 @@ public:
                                  float petPercentAdditive, double runeStoneAdditive);
 
     /// While an attack that lasts (a beam) runs, the targets stay and no new attack begins.
-    bool IsAttacking() const { return false; }
+    bool IsAttacking() const;
+    /// The mode of the tower's current record, made anew by every `UpdateData`; null without a record.
+    const Ref<ATowerAttackMode>& AttackMode() const { return m_attackMode; }
     /// Seconds of game time until the next attack may begin.
     float CurrentCooldown() const { return m_fCurrentCooldown; }
     /// Where the tower's shots start: its position plus its rotation applied to the shoot-point offset.
@@ -221,6 +224,8 @@ private:
     float RelicSum(ETowerAdditiveStatus status) const;
     float TypedDamagePercent(EDamageType damageType) const;
     void Attack(float cooldown);
+    /// A summoning tower's attack: one shot at the first target, or at a free point of the path without one.
+    void Summon(float cooldown);
     void EndAttack(float cooldown);
     /// The damage of a shot from a base damage at the level, with the nine multipliers as the managers give them.
     Value GetDamageOf(Value baseDamage);
@@ -232,6 +237,7 @@ private:
     /// The tower's rotation toward the point, its height left out; its own rotation for its own place.
     Rotation FacingOf(Vector3 point) const;
 
+    Ref<ATowerAttackMode> m_attackMode;
     Vector3 m_weaponPivotOffset;
     Value m_cacheDamage;
     std::vector<Ref<EffectData>> m_validEffectDataList;  ///< Reused by every hit.

@@ -49,13 +49,15 @@ public:
     virtual Ref<TowerAdditive> GetTowerAdditive(const TowerData& towerData) = 0;
 };
 
-/// The pets' damage percent per tower class.
+/// The pets' damage percent per tower class, and the battle pet's level.
 class ITowerPetDamage {
 public:
     virtual ~ITowerPetDamage() = default;
 
     /// That class's entry plus the all-classes entry; 0 in the two challenges.
     virtual float GetDamagePercent(int towerClass) = 0;
+    /// 0 when no pet fights.
+    virtual int BattlePetLevel() = 0;
 };
 
 /// The rune stones' damage factor per tower.

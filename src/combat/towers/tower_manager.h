@@ -88,7 +88,8 @@ class TowerManager : public EnhanceClassStatic<ITowerManagerCallback>,
                      public IBuilderChangedCallback,
                      public IPlayerChangedCallback,
                      public IInventoryManagerCallback,
-                     public ITowerRangeQuery {
+                     public ITowerRangeQuery,
+                     public ITowerDamageSources {
 public:
     /// Levels above the builder level that a tower may have.
     static constexpr int MAX_LEVEL_ABOVE_BUILDER = 10;
@@ -133,6 +134,30 @@ public:
     /// The stage towers and then the pet, of those valid, placed and not dragged, within `radius` + 1 of the point
     /// on the ground plane, until `results` is full.
     int OverlapSphere_Tower(Vector3 point, float radius, RangeQueryBuffer& results) override;
+
+    // ITowerDamageSources: what the tower-damage effects read, each as its manager answers it; neutral without one.
+    Ref<TowerData> BattleTower(int towerClass) override;
+    Ref<TowerAdditive> GetItemTowerAdditive(TowerData& towerData) override;
+    Ref<TowerAdditive> GetRelicTowerAdditive(TowerData& towerData) override;
+    Ref<TowerAdditive> GetScienceTowerAdditive(TowerData& towerData) override;
+    Ref<TowerAdditive> GetCycleSkillTowerAdditive(TowerData& towerData) override;
+    std::vector<Ref<TowerAdditive>> RelicAmplifyList() override;
+    Value GetTowerItemDamage(int towerClass) override;
+    float GetTowerItemSetReward(TowerData& towerData) override;
+    float GetItemQualityDamage() override;
+    Value GetRelictorDamagePercentAdditive() override;
+    float GetStarDamageAmplify() override;
+    double GetEnchantDamageByTowerData(TowerData& towerData) override;
+    int BattlePetLevel() override;
+    float GetPetDamagePercent(int towerClass) override;
+    double GetTowerRuneStoneDamageAdd(int towerId) override;
+    int BuilderLevel() override;
+    Value PetLevelDamageCache() override;
+    Value CalculateDamage(int level, int petLevel, float damage, float additiveDamagePercent,
+                          Value itemTowerClassPercentAdditive, float itemSetRewardPercentAdditive,
+                          float itemQualityDamagePercentAdditive, Value relictorPercentAdditive,
+                          float relictorStarPercentAdditive, double relictorEnchantDamagePercent,
+                          float petPercentAdditive, double runeStoneAdditive) override;
 
     // ITowerManager: the slots and units.
 

@@ -36,6 +36,7 @@ public:
     float GetStarDamageAmplify() override { return star; }
     double GetEnchantDamageByTowerData(const TowerData& /*towerData*/) override { return enchant; }
     float GetDamagePercent(int /*towerClass*/) override { return pet; }
+    int BattlePetLevel() override { return petLevel; }
     double GetTowerRuneStoneDamageAdd(int /*towerId*/) override { return runeStone; }
 
     Ref<TowerAdditive> record = Make<TowerAdditive>();
@@ -44,6 +45,7 @@ public:
     float star = 0;
     double enchant = 1;
     float pet = 0;
+    int petLevel = 0;
     double runeStone = 1;
 };
 
@@ -378,6 +380,27 @@ TEST_F(TowerAttackerTest, RepeatChanceShortensTheNextWaitAndSetCooldownClamps) {
     EXPECT_FLOAT_EQ(attacker->CurrentCooldown(), TowerAttacker::MIN_COOLDOWN);
     attacker->SetCooldown(5);
     EXPECT_FLOAT_EQ(attacker->CurrentCooldown(), 1);
+}
+
+TEST_F(TowerAttackerTest, TowerManagerAnswersTheTowerDamageEffectsFromItsNeighbours) {
+    relics->star = 0.5f;
+    relics->petLevel = 3;
+    world->builderLevel = 2;
+    LoginWithTower();
+    const Ref<ITowerDamageSources> sources = battle.Game().FindManager<ITowerDamageSources>();
+    ASSERT_TRUE(sources);
+    EXPECT_EQ(sources->BattleTower(1), world->battleTowers[0]);
+    EXPECT_EQ(sources->BattleTower(5), nullptr) << "no fifth class";
+    TowerData& data = *tower->Data();
+    EXPECT_EQ(sources->GetRelicTowerAdditive(data), relics->record);
+    EXPECT_EQ(sources->GetScienceTowerAdditive(data), science->record);
+    EXPECT_EQ(sources->GetCycleSkillTowerAdditive(data), cycle->record);
+    EXPECT_EQ(sources->GetItemTowerAdditive(data), nullptr) << "no inventory in this battle";
+    EXPECT_FLOAT_EQ(sources->GetItemQualityDamage(), 1);
+    EXPECT_FLOAT_EQ(sources->GetStarDamageAmplify(), 0.5f);
+    EXPECT_EQ(sources->BattlePetLevel(), 3);
+    EXPECT_EQ(sources->BuilderLevel(), 2);
+    EXPECT_NEAR(sources->CalculateDamage(1, 0, 10, 2, Value(0.0), 0, 1, Value(0.0), 0, 1, 0, 1).ToDouble(), 20, 1e-9);
 }
 
 }  // namespace
