@@ -17,6 +17,7 @@
 #include "battle/stage/phase_manager.h"
 #include "battle/type_test.h"
 #include "combat/monsters/monster_manager.h"
+#include "combat/projectiles/projectile_manager.h"
 #include "combat/towers/tower_manager.h"
 #include "config/indexer_static.h"
 #include "config/role_data.h"
@@ -67,7 +68,7 @@ const ManagerKind CREATION_ORDER[] = {
     // RuneStoneManager
     // CycleSkillManager
     {ManagerGroup::Entity, &MakeManager<EntityManager>},
-    // ProjectileManager
+    {ManagerGroup::Entity, &MakeManager<ProjectileManager>},
     {ManagerGroup::Entity, &MakeManager<MonsterManager>},
     {ManagerGroup::Entity, &MakeManager<TowerManager>},
     // SummonManager
