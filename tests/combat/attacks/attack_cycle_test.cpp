@@ -27,16 +27,19 @@ public:
     std::vector<int> batches;
 };
 
-/// Tower 810 strikes three targets within 4 each second; it stands on a stage slot and attacks by itself.
+/// Tower 810 strikes three targets within 4 each second, and 811 is a beam of the same range and cooldown; they stand
+/// on a stage slot and attack by themselves.
 class AttackCycleTest : public AttackTest {
 protected:
     AttackCycleTest()
-        : AttackTest(R"({"id": 810, "tower_class": 1, "damage": 10, "attack_mode": 0, "range": 40000,
-            "cooldown": 1000, "damage_count": 3, "bullet_motion_mode": 0, "bullet_params": 200000})",
+        : AttackTest(R"([{"id": 810, "tower_class": 1, "damage": 10, "attack_mode": 0, "range": 40000,
+            "cooldown": 1000, "damage_count": 3, "bullet_motion_mode": 0, "bullet_params": 200000},
+            {"id": 811, "tower_class": 1, "damage": 10, "attack_mode": 3, "range": 40000, "cooldown": 1000,
+            "damage_count": 1, "bullet_motion_mode": 0, "bullet_params": 50000}])",
                      [] {}) {}
 
-    Ref<TowerBehavior> StageTower() {
-        const Ref<TowerBehavior> tower = Tower(810);
+    Ref<TowerBehavior> StageTower(int id = 810) {
+        const Ref<TowerBehavior> tower = Tower(id);
         tower->m_bInStage = true;
         tower->m_attacker->Regist(volleys.get());
         return tower;
@@ -69,6 +72,17 @@ TEST_F(AttackCycleTest, EveryDataUpdateMakesANewModeOfTheRow) {
     tower->SetData(IndexerStatic::GetTower(803));
     EXPECT_NE(tower->m_attacker->AttackMode(), first);
     EXPECT_TRUE(tower->m_attacker->AttackMode());
+}
+
+TEST_F(AttackCycleTest, BeamTowerAttacksOnceItsTurnOfASecondPerQuarterTurnEnds) {
+    Monster(0.5f);  // To the tower's right: a quarter turn, 1 s, from the step that starts it.
+    const Ref<TowerBehavior> tower = StageTower(811);
+    world.battle.Frames(29, 1.0f / 30);
+    EXPECT_EQ(volleys->begun, 0) << "still turning";
+    EXPECT_TRUE(tower->m_controller->IsRotating());
+    world.battle.Frames(3, 1.0f / 30);
+    EXPECT_EQ(volleys->begun, 1);
+    EXPECT_TRUE(NearlyEqual(tower->forward(), Vector3::RIGHT));
 }
 
 }  // namespace
