@@ -18,6 +18,7 @@
 #include "battle/type_test.h"
 #include "combat/monsters/monster_manager.h"
 #include "combat/projectiles/projectile_manager.h"
+#include "combat/summons/summon_manager.h"
 #include "combat/towers/tower_manager.h"
 #include "config/indexer_static.h"
 #include "config/role_data.h"
@@ -71,7 +72,7 @@ const ManagerKind CREATION_ORDER[] = {
     {ManagerGroup::Entity, &MakeManager<ProjectileManager>},
     {ManagerGroup::Entity, &MakeManager<MonsterManager>},
     {ManagerGroup::Entity, &MakeManager<TowerManager>},
-    // SummonManager
+    {ManagerGroup::Entity, &MakeManager<SummonManager>},
     // PetManager
     // AutoCombineManager
     // ProjectileViewManager

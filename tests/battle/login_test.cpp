@@ -94,10 +94,10 @@ TEST_F(BattleLoginTest, MakesEveryManagerInOrderAndLogsInAgainWithoutALeak) {
                     ElementsAre("OrvixLogic.GameSaveManager", "OrvixLogic.GameMapManager", "OrvixLogic.PhaseManager",
                                 "OrvixLogic.ResourceManager", "OrvixLogic.InventoryManager", "OrvixLogic.EntityManager",
                                 "OrvixLogic.ProjectileManager", "OrvixLogic.MonsterManager", "OrvixLogic.TowerManager",
-                                "OrvixLogic.MonsterViewManager"));
+                                "OrvixLogic.SummonManager", "OrvixLogic.MonsterViewManager"));
         EXPECT_EQ(GameManager::LOGIC_MANAGER_INDEX, 5);
-        EXPECT_EQ(GameManager::ENTITY_MANAGER_INDEX, 9);
-        EXPECT_EQ(GameManager::VIEW_MANAGER_INDEX, 10);
+        EXPECT_EQ(GameManager::ENTITY_MANAGER_INDEX, 10);
+        EXPECT_EQ(GameManager::VIEW_MANAGER_INDEX, 11);
         EXPECT_EQ(Game().ManagerCount(), static_cast<int>(made.size()));
         for (const Ref<IManager>& manager : made) {
             EXPECT_EQ(Game().Get(ObjectOf(manager.get())->DynamicType()), manager.get()) << KindOf(manager);
