@@ -119,8 +119,7 @@ public:
 
 /// The managers that the effects ask: range queries over the units it lists, summons, relic factors and the sources
 /// of the battle towers' damage.
-class TestBattleManager : public Object,
-                          public IManager,
+class TestBattleManager : public QuietManager,
                           public IMapEvents,
                           public IMonsterRangeQuery,
                           public ITowerRangeQuery,
@@ -128,15 +127,6 @@ class TestBattleManager : public Object,
                           public IBuffDurationCoefs,
                           public ITowerDamageSources {
 public:
-    void Login_Sycn_Phase(RoleData& /*role*/) override {}
-    void Login_Apply_Phase() override {}
-    void LoginEnd() override {}
-    void Logout() override {}
-    void OnGameSpeedChanged(float /*speed*/) override {}
-    void Awake(GameManager& /*manager*/) override {}
-    void Start() override {}
-    void OnDestroy() override {}
-
     Signal<EMapChangedType, int>& PreLoadMapEvent() override { return preLoad; }
     Signal<EMapChangedType, Any>& MapChangingEvent() override { return changing; }
 

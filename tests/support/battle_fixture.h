@@ -11,6 +11,19 @@
 #include "support/config_tables.h"
 #include "support/test_content.h"
 
+/// A manager that does nothing in any phase: the base of tests' stand-ins for the game's managers.
+class QuietManager : public Object, public OrvixLogic::IManager {
+public:
+    void Login_Sycn_Phase(RoleData& /*role*/) override {}
+    void Login_Apply_Phase() override {}
+    void LoginEnd() override {}
+    void Logout() override {}
+    void OnGameSpeedChanged(float /*speed*/) override {}
+    void Awake(OrvixLogic::GameManager& /*manager*/) override {}
+    void Start() override {}
+    void OnDestroy() override {}
+};
+
 /// A battle as the hot-update module drives one, without a window or sockets: it logs in with a role record of plain
 /// values, runs frames of given lengths with one `GameManager::Update` each, and delivers server events straight to
 /// their listeners. The server's clock moves with the frames.

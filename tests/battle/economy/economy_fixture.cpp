@@ -3,14 +3,6 @@
 namespace OrvixLogic {
 
 void GiveEconomyRole(RoleData& role) {
-    role.diamond = [] { return std::uint32_t{0}; };
-    role.prop_coin = [] { return std::uint32_t{0}; };
-    role.halidom = [] { return std::uint64_t{0}; };
-    role.weapon_essences = [] { return std::uint64_t{0}; };
-    role.weapon_chips = [] { return std::uint32_t{0}; };
-    role.enchant_stone = [] { return std::uint32_t{0}; };
-    role.enchant_essence = [] { return std::uint64_t{0}; };
-    role.ads_build_exp = [] { return 0; };
     role.ntfSycnStageInfo = [](std::uint32_t /*mapLevel*/, std::uint32_t /*playerLevel*/, std::uint64_t /*exp*/) {};
 }
 

@@ -18,7 +18,7 @@
 
 namespace OrvixLogic {
 
-/// Gives the role the economy's getters and report, answering 0, for a login that makes the economy.
+/// Gives the role a stage report that goes nowhere, for a login that makes the economy.
 void GiveEconomyRole(RoleData& role);
 
 /// Adds a `T` to the login's managers, for `GameManager::OnBeforeInitManager`, unless the list has one already.
@@ -27,19 +27,6 @@ void AddManagerUnlessListed() {
     GameManager& game = GameManager::Instance();
     if (!game.FindManager<T>()) game.AddManager(Make<T>());
 }
-
-/// A manager that does nothing in any phase, the base of the stand-ins for the neighbours.
-class QuietManager : public Object, public IManager {
-public:
-    void Login_Sycn_Phase(RoleData& /*role*/) override {}
-    void Login_Apply_Phase() override {}
-    void LoginEnd() override {}
-    void Logout() override {}
-    void OnGameSpeedChanged(float /*speed*/) override {}
-    void Awake(GameManager& /*manager*/) override {}
-    void Start() override {}
-    void OnDestroy() override {}
-};
 
 /// Stands in for the stage flow, the tower manager and the map manager, as far as the economy reads them.
 class FakeNeighbours : public QuietManager, public IEconomyStage, public IEconomyTowers, public IMapEvents {

@@ -211,14 +211,6 @@ TEST_F(MonsterManagerTest, AMapLoadForgetsTheMonstersAndLeavesTheirUnitsToTheEnt
 TEST(MonsterManagerEconomyTest, AKillIsPaidByTheEconomyBeforeTheDeathIsAnnounced) {
     MonsterWorld world(false);
     RoleData& role = *world.battle.role;
-    role.diamond = [] { return std::uint32_t{0}; };
-    role.prop_coin = [] { return std::uint32_t{0}; };
-    role.halidom = [] { return std::uint64_t{0}; };
-    role.weapon_essences = [] { return std::uint64_t{0}; };
-    role.weapon_chips = [] { return std::uint32_t{0}; };
-    role.enchant_stone = [] { return std::uint32_t{0}; };
-    role.enchant_essence = [] { return std::uint64_t{0}; };
-    role.ads_build_exp = [] { return 0; };
     role.ntfSycnStageInfo = [](std::uint32_t /*mapLevel*/, std::uint32_t /*playerLevel*/, std::uint64_t /*exp*/) {};
     const auto economy = Make<ResourceManager>();
     const Action previous = GameManager::OnBeforeInitManager;

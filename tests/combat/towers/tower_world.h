@@ -36,17 +36,8 @@ public:
 };
 
 /// The saved layout and pet point, as plain values.
-class FakeSaves : public Object, public IManager, public ITowerSaveStore {
+class FakeSaves : public QuietManager, public ITowerSaveStore {
 public:
-    void Login_Sycn_Phase(RoleData& /*role*/) override {}
-    void Login_Apply_Phase() override {}
-    void LoginEnd() override {}
-    void Logout() override {}
-    void OnGameSpeedChanged(float /*speed*/) override {}
-    void Awake(GameManager& /*manager*/) override {}
-    void Start() override {}
-    void OnDestroy() override {}
-
     std::vector<Vector2Int> GetFactoryTower() override { return savedFactory; }
     std::vector<Vector2Int> GetStageTower() override { return savedStage; }
     void SaveFactoryTower(const std::map<int, Vector2Int>& map) override {
