@@ -290,15 +290,23 @@ int GameManager::NowTimeStamp() const {
 
 void GameManager::Initialize() {
     IndexerStatic::CreateInstance();
+    std::size_t woken = 0;  // The managers whose `Awake` has begun, and which may hold registrations.
     try {
         CreateManagers();
         if (OnBeforeInitManager) OnBeforeInitManager();
         RegisterManagers();
         GameSaveManager::SaveVersion(std::to_string(m_role->uid()));
-        ForEach(m_managers, [this](IManager& manager) { manager.Awake(*this); });
+        while (woken < m_managers.size()) {
+            if (const Ref<IManager> manager = m_managers[woken++]) manager->Awake(*this);
+        }
         ForEach(m_managers, [](IManager& manager) { manager.Start(); });
         if (OnAfterInitManager) OnAfterInitManager();
     } catch (...) {
+        // As at a logout, so that no bus, event or list keeps calling a manager of the aborted login.
+        const std::vector<Ref<IManager>> awake(
+            m_managers.begin(), m_managers.begin() + static_cast<std::ptrdiff_t>(std::min(woken, m_managers.size())));
+        ForEachGuarded(awake, [](IManager& manager) { manager.OnDestroy(); });
+        BigValueCacheManager::onValueCacheUpdateEvent.Clear();
         RetireManagers();
         if (m_iUpdateDepth == 0) m_retiredManagers.clear();
         throw;

@@ -29,7 +29,8 @@ public:
     GameManager();
 
     /// The first login after a logout makes and wakes the managers; a second one reuses them. Then every manager
-    /// reads the role. An error while the managers are made and woken leaves none, and reaches the caller.
+    /// reads the role. An error while the managers are made and woken reaches the caller and leaves none: those that
+    /// had begun to wake have `OnDestroy`, as at a logout.
     void Login(const Ref<RoleData>& role);
     void LoginEnd();
     /// Nothing while logged out.

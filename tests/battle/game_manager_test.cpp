@@ -295,6 +295,21 @@ TEST(GameManagerTest, AbortedLoginLeavesNoManagers) {
     EXPECT_EQ(Game().ManagerCount(), made + 1);
 }
 
+TEST(GameManagerTest, ManagersThatWokeBeforeAnAbortedLoginAreDestroyed) {
+    const auto journal = std::make_shared<Journal>();
+    const auto b = Make<JournalManagerB>("B", journal);
+    b->onCall = [](const std::string& call) {
+        if (call == "Awake") throw std::runtime_error("B cannot wake");
+    };
+    JoinAloneEveryLogin({[journal]() -> Ref<IManager> { return Make<JournalManager>("A", journal); },
+                         [b]() -> Ref<IManager> { return b; },
+                         [journal]() -> Ref<IManager> { return Make<JournalManagerC>("C", journal); }});
+    BattleFixture battle;
+    EXPECT_THROW(battle.Login(), std::runtime_error);
+    EXPECT_THAT(*journal, ElementsAre("A.Awake", "B.Awake", "A.OnDestroy", "B.OnDestroy"));
+    EXPECT_EQ(Game().ManagerCount(), 0);
+}
+
 TEST(GameManagerTest, LogoutWhileLoggedOutDoesNothing) {
     const auto journal = std::make_shared<Journal>();
     const auto a = Make<JournalManager>("A", journal);
