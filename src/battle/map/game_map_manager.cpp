@@ -574,9 +574,10 @@ void GameMapManager::SqueezeFactoryRows(Transform& factory) {
         const Vector3 size = collider->Size();
         collider->SetSize({size.x * FACTORY_SQUEEZE, size.y, size.z});
     };
+    const int slots = factory.ChildCount() - 1;  // The last child is the recover point.
     for (int row = 0; row < FACTORY_ROWS; ++row) {
         const int first = row * FACTORY_ROW_LENGTH;
-        if (factory.ChildCount() < first + FACTORY_ROW_LENGTH) return;
+        if (slots < first + FACTORY_ROW_LENGTH) return;
         Transform& middle = *factory.Child(first + FACTORY_ROW_MIDDLE);
         squeezeCollider(middle);
         for (int place = first; place < first + FACTORY_ROW_LENGTH; ++place) {

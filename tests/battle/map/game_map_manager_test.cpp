@@ -161,6 +161,26 @@ TEST_F(GameMapManagerTest, LoginBuildsTheSqueezedBenchAndTheRolesMap) {
     EXPECT_THAT(log.Failures(), IsEmpty());
 }
 
+TEST(GameMapManagerBenchTest, BenchShorterThanARowIsNotSqueezedAndItsRecoverPointIsNoSlot) {
+    BattleFixture battle;
+    WriteMapContent(battle.content);
+    battle.content.Write("builtin/@prefab/MapRoot.prefab", R"({"children": {"Factory": {"children": {
+        "S0": {"position": [-20, 0, 0], "BoxCollider": {"size": [2, 1, 2]}},
+        "S1": {"position": [-10, 0, 0], "BoxCollider": {"size": [2, 1, 2]}},
+        "S2": {"position": [0, 0, 0], "BoxCollider": {"size": [2, 1, 2]}},
+        "S3": {"position": [10, 0, 0], "BoxCollider": {"size": [2, 1, 2]}},
+        "Recover": {"position": [0, 0, -5]}}}}})");
+    battle.content.Pack();
+    battle.tables.LoadSample();
+    battle.tables.Set<MapDataItem>(MAP_ROWS);
+    GameManager::OnBeforeInitManager = [] { BattleFixture::KeepOnlyManagers<GameSaveManager, GameMapManager>(); };
+    battle.Login();
+    const GameMapManager& map = *battle.Game().Get<GameMapManager>();
+    EXPECT_EQ(map.FactoryLocationCount(), 4);
+    EXPECT_EQ(map.GetFactoryLocation(0), (Vector3{-20, 0, 0}));
+    EXPECT_EQ(map.GameMapRoot()->FindChild("Factory/S2")->Owner().FindComponent<BoxCollider>()->Size().x, 2);
+}
+
 TEST_F(GameMapManagerTest, KeptMapGivesItsOwnStageCountAgain) {
     BattleFixture::Deliver("ntfCurrentMapLoad", {2});
     EXPECT_EQ(map->StageLocationCount(), 5);
