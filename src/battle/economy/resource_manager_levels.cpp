@@ -45,7 +45,7 @@ int ResourceManager::CalculateBuilderExp(int maxLevel, int extraExp) {
 
 void ResourceManager::CalculateBuilderLevel(int& level, int& exp) {
     const int step = BuilderLevelUpExp();
-    if (step == 0) {
+    if (step <= 0) {  // The module may write any step; none below 1 can be divided by.
         level = 1;
         return;
     }

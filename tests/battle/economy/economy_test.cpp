@@ -168,11 +168,13 @@ TEST_F(EconomyTest, BuilderExperienceCountsTheBossLevelsUpToTheBest) {
     EXPECT_EQ(level, 15);
     EXPECT_EQ(exp, 1);
 
-    CommonConfig::BuilderInfo::s_builderLevelUpExp = 0;
-    exp = 7;
-    ResourceManager::CalculateBuilderLevel(level, exp);
-    EXPECT_EQ(level, 1) << "no experience makes a level";
-    EXPECT_EQ(exp, 7);
+    for (const int step : {0, -3}) {
+        CommonConfig::BuilderInfo::s_builderLevelUpExp = step;
+        exp = 7;
+        ResourceManager::CalculateBuilderLevel(level, exp);
+        EXPECT_EQ(level, 1) << "no experience makes a level with a step of " << step;
+        EXPECT_EQ(exp, 7);
+    }
     LogIn();
     EXPECT_EQ(Economy().BuilderLevel(), 1);
 }
