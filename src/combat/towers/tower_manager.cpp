@@ -152,15 +152,17 @@ void TowerManager::OnLevelChanged([[maybe_unused]] int oldLevel, [[maybe_unused]
 }
 
 void TowerManager::OnLevelStart([[maybe_unused]] int newLevel, [[maybe_unused]] int monsterSeq) {
+    // A map without a summon path gives the towers nothing to face; the pet still stands idle.
     Vector3 pathStart;
-    if (!m_gameMapManager || !m_gameMapManager->GetSummonPathStart(pathStart)) return;
-    for (const Ref<TowerBehavior>& tower : std::vector(m_stageTowerList)) {
-        if (!tower->m_data || tower->m_data->m_eAttackMode == ETowerAttackMode::Call) continue;
-        const Vector3 direction = (pathStart - tower->position).Horizontal().Normalized();
-        if (direction == Vector3::ZERO) continue;
-        tower->m_controller->SetRotation(Rotation::Looking(direction), LEVEL_START_TURN_SECONDS);
+    if (m_gameMapManager && m_gameMapManager->GetSummonPathStart(pathStart)) {
+        for (const Ref<TowerBehavior>& tower : std::vector(m_stageTowerList)) {
+            if (!tower->m_data || tower->m_data->m_eAttackMode == ETowerAttackMode::Call) continue;
+            const Vector3 direction = (pathStart - tower->position).Horizontal().Normalized();
+            if (direction == Vector3::ZERO) continue;
+            tower->m_controller->SetRotation(Rotation::Looking(direction), LEVEL_START_TURN_SECONDS);
+        }
     }
-    for (const Ref<TowerBehavior>& tower : m_otherTowerList) {
+    for (const Ref<TowerBehavior>& tower : std::vector(m_otherTowerList)) {
         tower->m_animator->TrySetAnimation(TowerAnim::Idle);
     }
 }
@@ -195,8 +197,11 @@ void TowerManager::OnBuilderExpChanged([[maybe_unused]] int level, [[maybe_unuse
 void TowerManager::OnBuilderPriceChanged([[maybe_unused]] Value price) {}
 
 void TowerManager::OnValueCacheUpdate([[maybe_unused]] BigValueCacheManager::EValueCacheType type) {
-    for (const Ref<TowerBehavior>& tower : GetAllTowers(true)) {
-        tower->m_attacker->UpdateCacheDamage();
+    // The stage towers, then the bench, then the pet.
+    for (const auto* list : {&m_stageTowerList, &m_factoryTowerList, &m_otherTowerList}) {
+        for (const Ref<TowerBehavior>& tower : std::vector(*list)) {
+            tower->m_attacker->UpdateCacheDamage();
+        }
     }
 }
 
@@ -423,9 +428,9 @@ void TowerManager::LoadRow(Row row, const std::vector<Vector2Int>& saved, int un
         SetLocationLock(row, slot, slot >= unlocked);
         SlotMap(row)[slot] = nullptr;
         const Vector2Int pair = slot < static_cast<int>(saved.size()) ? saved[slot] : Vector2Int{};
-        if (slot >= unlocked || pair.x <= 0 || !m_inventoryManager) continue;
+        if (slot >= unlocked || pair.x == 0 || !m_inventoryManager) continue;
         const auto& battleTowers = m_inventoryManager->BattleTowerList();
-        if (pair.x > static_cast<int>(battleTowers.size())) {
+        if (pair.x < 0 || pair.x > static_cast<int>(battleTowers.size())) {
             ODebug::LogWarning(
                 fmt::format("saved tower class {} on slot {} is no class; the slot stays empty", pair.x, slot));
             continue;

@@ -6,6 +6,8 @@
 #include "combat/towers/tower_world.h"
 #include "config/records/pet_data.h"
 #include "platform/storage/preferences.h"
+#include "presentation/animation/fake_animation_view.h"
+#include "presentation/animation/tower_animator.h"
 #include "support/log_capture.h"
 
 namespace OrvixLogic {
@@ -96,6 +98,7 @@ TEST_F(TowerSlotsTest, SavedLayoutComesBackAsTheClassesBattleTowersWithinTheBuil
     EXPECT_EQ(Factory(3), nullptr);
     EXPECT_EQ(Factory(4), nullptr);
     EXPECT_TRUE(log.Has("class 7"));
+    EXPECT_TRUE(log.Has("class -1"));
     EXPECT_EQ(Factory(5)->m_id, 1);
     EXPECT_EQ(Factory(8), nullptr);
     EXPECT_EQ(Stage(0)->m_id, 7);
@@ -231,6 +234,22 @@ TEST_F(TowerSlotsTest, LevelStartTurnsStageTowersTowardTheSummonPath) {
     Towers().OnLevelStart(3, 1);
     battle.Seconds(1, 1.0f / 30);
     EXPECT_TRUE(NearlyEqual(Stage(0)->forward(), Vector3::RIGHT));
+}
+
+TEST_F(TowerSlotsTest, PetStandsIdleAtALevelsStartEvenWithoutASummonPathAndCheersAtItsEnd) {
+    Login();
+    Towers().OnPetChanged(IndexerStatic::GetPet(1));
+    const Ref<TowerBehavior> pet = Towers().GetOtherTowers().at(0);
+    const Ref<test::FakeAnimationView> view = Make<test::FakeAnimationView>();
+    pet->m_animator->Register(*view);
+    world->hasSummonPath = false;
+    Towers().OnLevelStart(1, 1);
+    EXPECT_THAT(view->calls, ElementsAre("Idle"));
+
+    pet->rotation = Rotation::IDENTITY;
+    Towers().OnLevelComplete(1, 2);
+    EXPECT_THAT(view->calls, ElementsAre("Idle", "Win"));
+    EXPECT_TRUE(NearlyEqual(pet->forward(), Rotation::FromEuler(0, TowerManager::PET_YAW, 0) * Vector3::FORWARD));
 }
 
 TEST_F(TowerSlotsTest, GrowthCacheChangeReworksEveryTowersBaseDamage) {

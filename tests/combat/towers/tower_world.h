@@ -123,7 +123,7 @@ public:
     }
     bool GetSummonPathStart(Vector3& point) const override {
         point = summonStart;
-        return true;
+        return hasSummonPath;
     }
     void ShowLocationFull() override { ++fullShown; }
     bool IsPetGround(Vector3 /*point*/) const override { return petGround; }
@@ -168,6 +168,7 @@ public:
     int factorySlots = 14;
     int stageSlots = 14;
     Vector3 summonStart{0, 0, 100};
+    bool hasSummonPath = true;
     int fullShown = 0;
     bool petGround = false;
     Signal<EMapChangedType, Any> changing;
