@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -243,6 +244,7 @@ void TowerAttacker::UpdateData() {
     if (m_tower) m_data = m_tower->Data();
     m_attackMode = m_tower && m_data ? TowerAttackModeFactory::Spawn(*m_tower, m_data->m_eAttackMode) : nullptr;
     if (m_tower && m_data) {
+        LogUnknownModes(*m_data);
         auto* shootPoints = FindNeighbour<ITowerShootPoints>(m_gameManager);
         const bool isPet = As<PetBehavior>(m_tower) != nullptr;
         m_weaponPivotOffset = shootPoints ? shootPoints->GetPivotOffset(m_tower->m_id, isPet) : Vector3::ZERO;
@@ -359,6 +361,24 @@ void TowerAttacker::InitStatusBuffInfoMap() {
     }
 }
 
+void TowerAttacker::LogUnknownModes(const TowerData& data) const {
+    if (!m_attackMode) {
+        ODebug::LogError(fmt::format("tower {} has attack mode {}, which is none of the six: it does not attack",
+                                     data.ID, static_cast<int>(data.m_eAttackMode)));
+    }
+    if (data.m_eBulletMotionMode > EBulletMotionMode::Lock_parabolic) {
+        ODebug::LogError(fmt::format("tower {} has bullet motion {}, which is none of the three: its shots never land",
+                                     data.ID, static_cast<int>(data.m_eBulletMotionMode)));
+    }
+}
+
+int TowerAttacker::TakeBatch() {
+    const int batch = m_iBatch;
+    // After the largest number the count starts again from 0 rather than overflowing.
+    m_iBatch = batch == std::numeric_limits<int>::max() ? 0 : batch + 1;
+    return batch;
+}
+
 bool TowerAttacker::IsIdle() const {
     if (!m_data || !m_tower || !m_controller) return true;
     return (m_tower->m_bIsDragging && m_tower->m_bStopAttackWhenDragged) || !m_tower->m_bInStage;
@@ -431,7 +451,7 @@ bool TowerAttacker::IsAttacking() const {
 void TowerAttacker::Attack(float cooldown) {
     if (m_controller->ValidTargetCount() == 0) return;
     NotifyBackward(&ITowerAttackerCallback::OnBeginAttack, *this);
-    const int batch = m_iBatch++;
+    const int batch = TakeBatch();
     const Ref<ATowerAttackMode> mode = m_attackMode;  // A hit may change the tower's record.
     for (int index = 0; index < m_controller->ValidTargetCount(); ++index) {
         const Ref<UnitEntity> target = m_controller->Targets()[static_cast<std::size_t>(index)];
@@ -451,7 +471,7 @@ void TowerAttacker::Attack(float cooldown) {
 
 void TowerAttacker::Summon(float cooldown) {
     NotifyBackward(&ITowerAttackerCallback::OnBeginAttack, *this);
-    const int batch = m_iBatch++;
+    const int batch = TakeBatch();
     const Ref<UnitEntity> first = m_controller->ValidTargetCount() > 0 ? m_controller->Targets()[0] : Ref<UnitEntity>();
     const Ref<MonsterBehavior> monster = Share(As<MonsterBehavior>(first.get()));
     if (const Ref<ATowerAttackMode> mode = m_attackMode) mode->TryAttack(batch, monster);

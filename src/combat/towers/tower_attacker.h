@@ -216,6 +216,11 @@ public:
     static void InitStatusBuffInfoMap();
 
 private:
+    /// A row's attack mode or bullet motion that no mode or flight serves is logged; the tower then does not attack,
+    /// or its shots never land.
+    void LogUnknownModes(const TowerData& data) const;
+    /// The current batch number, and the counter moves on.
+    static int TakeBatch();
     bool IsIdle() const;
     /// The combination of the tower's bonus records for the status.
     float Sum(ETowerAdditiveStatus status) const;

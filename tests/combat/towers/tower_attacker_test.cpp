@@ -18,6 +18,7 @@
 #include "config/records/effect_data.h"
 #include "config/rows/monster_rows.h"
 #include "effects/buffs/monster_buff_controller.h"
+#include "support/log_capture.h"
 
 namespace OrvixLogic {
 namespace {
@@ -380,6 +381,17 @@ TEST_F(TowerAttackerTest, RepeatChanceShortensTheNextWaitAndSetCooldownClamps) {
     EXPECT_FLOAT_EQ(attacker->CurrentCooldown(), TowerAttacker::MIN_COOLDOWN);
     attacker->SetCooldown(5);
     EXPECT_FLOAT_EQ(attacker->CurrentCooldown(), 1);
+}
+
+TEST_F(TowerAttackerTest, RowModesThatNoModeServesAreLoggedAndTheTowerNeverAttacks) {
+    LogCapture log;
+    LoginWithTower(R"(, "attack_mode": 9, "bullet_motion_mode": 7)");
+    EXPECT_EQ(attacker->AttackMode(), nullptr);
+    EXPECT_TRUE(log.Has("tower 1 has attack mode 9"));
+    EXPECT_TRUE(log.Has("tower 1 has bullet motion 7"));
+    world->AddMonster({0, 0, 1}, 1);
+    battle.Seconds(2, STEP);
+    EXPECT_THAT(journal->calls, ::testing::IsEmpty());
 }
 
 TEST_F(TowerAttackerTest, TowerManagerAnswersTheTowerDamageEffectsFromItsNeighbours) {
