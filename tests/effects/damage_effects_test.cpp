@@ -7,6 +7,7 @@
 #include "config/rows/effect_rows.h"
 #include "config/rows/tower_rows.h"
 #include "effects/effect_world.h"
+#include "support/log_capture.h"
 
 namespace OrvixLogic::testing_effects {
 namespace {
@@ -31,6 +32,7 @@ protected:
         ])");
         world.battle.tables.Set<TowerDataItem>(R"([
             {"id": 101, "tower_class": 1, "damage": 100, "cooldown": 2000},
+            {"id": 201, "tower_class": 2, "damage": 60},
             {"id": 301, "tower_class": 3, "damage": 40, "cooldown": 1000}
         ])");
     }
@@ -144,6 +146,20 @@ TEST_F(DamageEffectsTest, BattleTowerDamageOfAnEmptyClassDoesNothing) {
     EXPECT_THAT(EffectWorld::Health(*monsters[0]).hits, IsEmpty());
     EffectWorld::Effector(*tower).Attach(Effect(510), tower, EEffectSourceType::Init);  // Not a monster.
     EXPECT_EQ(world.manager->damageComputations, 0);
+}
+
+TEST_F(DamageEffectsTest, BattleTowerWithoutAnAttackIntervalIsLoggedAndDealsNothing) {
+    world.manager->battleTowers[1] = IndexerStatic::GetTower(201);
+    LogCapture log;
+    EffectWorld::Effector(*monsters[0]).Attach(Effect(511), tower, EEffectSourceType::Init);
+    EXPECT_THAT(EffectWorld::Health(*monsters[0]).hits, IsEmpty());
+    EXPECT_EQ(log.Count("Tower 201 attacks every 0 s, which gives no damage per second"), 1);
+
+    world.manager->battleTowers[1] = IndexerStatic::GetTower(101);
+    world.manager->item->m_cooldownPercent = -1;
+    EffectWorld::Effector(*monsters[0]).Attach(Effect(511), tower, EEffectSourceType::Init);
+    EXPECT_THAT(EffectWorld::Health(*monsters[0]).hits, IsEmpty()) << "bonuses that leave no interval";
+    EXPECT_EQ(log.Count("Tower 101 attacks every inf s"), 1);
 }
 
 TEST_F(DamageEffectsTest, BattleTowerDamageIsSharedWithinOneApplicationOfOneKind) {

@@ -1,6 +1,10 @@
 #include "effects/damage/damage_effectors.h"
 
+#include <cmath>
 #include <cstddef>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "battle/game_manager.h"
 #include "config/records/effect_data.h"
@@ -8,6 +12,7 @@
 #include "effects/effectors/unit_effector.h"
 #include "effects/targets/effect_services.h"
 #include "framework/game_extensions.h"
+#include "framework/logging/odebug.h"
 #include "platform/core/process_state.h"
 
 namespace OrvixLogic {
@@ -86,8 +91,22 @@ struct TowerRecords {
     Ref<TowerAdditive> cycle;
 };
 
-/// The tower's damage per second at p1 ten-thousandths of a hit, with the pet-level factor.
-Value BattleTowerDamage(ITowerDamageSources& sources, TowerData& tower, const TowerRecords& records, int params1) {
+/// Seconds between the battle tower's attacks; not above 0, or not finite, when its row and bonuses give none.
+float AttackInterval(const TowerData& tower, const TowerRecords& records) {
+    return tower.m_fCooldown / (1 + records.item->m_cooldownPercent + records.relic->m_cooldownPercent +
+                                records.science->m_cooldownPercent);
+}
+
+/// The tower's damage per second at p1 ten-thousandths of a hit, with the pet-level factor; none, with a log line,
+/// for a tower that gives no attack interval to spread its hit over.
+std::optional<Value> BattleTowerDamage(ITowerDamageSources& sources, TowerData& tower, const TowerRecords& records,
+                                       int params1) {
+    const float interval = AttackInterval(tower, records);
+    if (!(interval > 0) || !std::isfinite(interval)) {
+        ODebug::LogError(
+            fmt::format("Tower {} attacks every {} s, which gives no damage per second", tower.ID, interval));
+        return std::nullopt;
+    }
     const float amplify = GameExtensions::Sum_Float(sources.RelicAmplifyList(), ETowerAdditiveStatus::DamagePercent);
     const float factor = (1 + records.item->m_damagePercent) * (1 + records.relic->m_damagePercent) *
                          (1 + records.science->m_damagePercent) * (1 + records.cycle->m_damagePercent) * amplify;
@@ -98,8 +117,6 @@ Value BattleTowerDamage(ITowerDamageSources& sources, TowerData& tower, const To
         sources.GetEnchantDamageByTowerData(tower), sources.GetPetDamagePercent(tower.m_iClass),
         sources.GetTowerRuneStoneDamageAdd(tower.ID));
     damage = damage * (static_cast<float>(params1) / RATIO_UNITS);
-    const float interval = tower.m_fCooldown / (1 + records.item->m_cooldownPercent + records.relic->m_cooldownPercent +
-                                                records.science->m_cooldownPercent);
     damage = damage / interval;
     return damage * sources.PetLevelDamageCache();
 }
@@ -160,16 +177,17 @@ void BattleTowerDamageEffector::Attach(const Ref<UnitEntity>& source, [[maybe_un
     DamageCache& cache = CacheOf(*m_data);
     const int batch = UnitEffector::Batch();
     // The battle tower's data stands for the tower.
-    const Value damage = cache.Serves(batch, *m_data, tower->InstanceId())
-                             ? cache.damage
-                             : BattleTowerDamage(*sources, *tower, records, m_data->m_iEffectParams1);
+    const std::optional<Value> damage = cache.Serves(batch, *m_data, tower->InstanceId())
+                                            ? cache.damage
+                                            : BattleTowerDamage(*sources, *tower, records, m_data->m_iEffectParams1);
+    if (!damage) return;
     const Ref<UnitEntity> monster = Share(m_monster);
-    DamageDetail detail(source, monster, damage, m_damageType, EDamageBy::TowerDamageEffector);
+    DamageDetail detail(source, monster, *damage, m_damageType, EDamageBy::TowerDamageEffector);
     SetPenetration(detail, m_damageType,
                    TypedPenetration(*records.item, m_damageType) + TypedPenetration(*records.relic, m_damageType) +
                        TypedPenetration(*records.science, m_damageType));
     m_health->ApplyDamage(detail, true);
-    cache = {damage, batch, m_data->InstanceId(), tower->InstanceId()};
+    cache = {*damage, batch, m_data->InstanceId(), tower->InstanceId()};
 }
 
 void BattleTowerDamageEffector::Detach() {}
