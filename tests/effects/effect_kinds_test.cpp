@@ -9,6 +9,7 @@
 #include "config/indexer_static.h"
 #include "config/rows/effect_rows.h"
 #include "effects/effect_world.h"
+#include "support/log_capture.h"
 
 namespace OrvixLogic::testing_effects {
 namespace {
@@ -223,7 +224,9 @@ TEST_F(EffectKindsTest, AttachBuffGivesItsDurationInSecondsToTheBuffRules) {
     Apply(*strong, effect, tower);
     EXPECT_EQ(EffectWorld::Buffs(*strong).GetBuff(IndexerStatic::GetBuff(13001))->m_fDurationTime, 1.25f)
         << "then scaled by the monster's type";
+    LogCapture log;
     Apply(*world.Monster({}, EMonsterType::Normal), Effect(EEffectType::AttachBuff, 99999, 0, 2500));
+    EXPECT_EQ(log.Count("An effect attaches buff 99999, which the buff table lacks"), 1);
 }
 
 TEST_F(EffectKindsTest, CallIsOwnedByTheSourceTowerOrTheUnitsTower) {

@@ -1,10 +1,13 @@
 #include "effects/kinds/buff_effectors.h"
 
+#include <fmt/format.h>
+
 #include "battle/game_manager.h"
 #include "config/indexer_static.h"
 #include "effects/buffs/unit_buff_controller.h"
 #include "effects/targets/effect_services.h"
 #include "effects/targets/effect_units.h"
+#include "framework/logging/odebug.h"
 
 namespace OrvixLogic {
 
@@ -22,8 +25,12 @@ Effector_AttachBuff::Effector_AttachBuff(const Ref<EffectData>& data, UnitEntity
 
 void Effector_AttachBuff::Attach(const Ref<UnitEntity>& source, [[maybe_unused]] EEffectSourceType sourceType) {
     if (!m_buffController) return;
-    m_buffController->AttachBuff(IndexerStatic::GetBuff(Params1()), source,
-                                 static_cast<float>(Params2()) / MILLISECONDS);
+    const Ref<BuffData> buff = IndexerStatic::GetBuff(Params1());
+    if (!buff) {
+        ODebug::LogError(fmt::format("An effect attaches buff {}, which the buff table lacks", Params1()));
+        return;
+    }
+    m_buffController->AttachBuff(buff, source, static_cast<float>(Params2()) / MILLISECONDS);
 }
 
 void Effector_AttachBuff::Detach() {}
