@@ -669,8 +669,9 @@ void InventoryManager::respEquipItem(std::uint32_t errorCode, std::uint64_t targ
         NotifyBackward(&IInventoryManagerCallback::OnTowerItemChanged, towerClass, *relativeData,
                        std::vector<Ref<ItemData>>{entering, replaced});
         NotifyBackward(&IInventoryManagerCallback::OnItemListChanged);
-        UnlockIfNew(*relativeData, wasValid);
-        if (IsTowerClass(towerClass) && !wasValid && relativeData->IsValid() &&
+        // A tower that comes to be valid for the first time is the battle tower of a class that has none; one that
+        // was unlocked before leaves the class as the player left it.
+        if (UnlockIfNew(*relativeData, wasValid) && IsTowerClass(towerClass) &&
             !m_battleTowerList[ClassIndex(towerClass)]) {
             SetBattleTower(*relativeData, true);
         }
@@ -845,13 +846,14 @@ void InventoryManager::ChooseFirstBattleTowers() {
     }
 }
 
-void InventoryManager::UnlockIfNew(UTowerItemRelativeData& relativeData, bool wasValid) {
+bool InventoryManager::UnlockIfNew(UTowerItemRelativeData& relativeData, bool wasValid) {
     const Ref<TowerData>& tower = relativeData.GetTowerData();
-    if (wasValid || !relativeData.IsValid()) return;
-    if (std::find(m_unlockTowerList.begin(), m_unlockTowerList.end(), tower) != m_unlockTowerList.end()) return;
+    if (wasValid || !relativeData.IsValid()) return false;
+    if (std::find(m_unlockTowerList.begin(), m_unlockTowerList.end(), tower) != m_unlockTowerList.end()) return false;
     NotifyBackward(&IInventoryManagerCallback::OnUnlockTower, *tower);
     m_unlockTowerList.push_back(tower);
     SaveUnlockTowers();
+    return true;
 }
 
 void InventoryManager::RefreshAllItemDamage() {

@@ -222,7 +222,8 @@ private:
     void SaveUnlockTowers();
     void RestoreSavedBattleTowers();
     void ChooseFirstBattleTowers();
-    void UnlockIfNew(UTowerItemRelativeData& relativeData, bool wasValid);
+    /// Unlocks a tower that has just come to be valid and is not unlocked yet; true when it did.
+    bool UnlockIfNew(UTowerItemRelativeData& relativeData, bool wasValid);
     void RefreshAllItemDamage();
     void RefreshRuneStoneSuit(int towerId);
 

@@ -407,6 +407,23 @@ TEST_F(InventoryTest, UnequippingSparesBattleTowersAndErrorsChangeNothing) {
 
     battle.Deliver("respEquipItem", {std::uint32_t(0), std::uint64_t(4), std::uint64_t(0), std::uint8_t(66)});
     EXPECT_EQ(log.Count("tower 66 has no item slots"), 1);
+
+    inventory->AddOrReplaceItem(Record(3), 0, Item(4));
+    Equip(0, 4, 3);
+    EXPECT_THAT(listener->Take(), ElementsAre("Items 2:3 [4 -]", "Bag"));
+    EXPECT_THAT(BattleTowers(), ElementsAre(1, 0, 0, 0)) << "a tower unlocked before leaves its class as withdrawn";
+}
+
+TEST_F(InventoryTest, ATowerEquippedToValidityForTheFirstTimeIsTheBattleTowerOfAClassWithoutOne) {
+    Load({{1, 101, 2, 4, 1}, {2, 102, 2, 6, 1}, {4, 103, 3, 1, 0}});
+    EXPECT_THAT(BattleTowers(), ElementsAre(1, 0, 4, 0));
+    listener->Take();
+
+    inventory->AddOrReplaceItem(Record(3), 0, Item(4));
+    Equip(0, 4, 3);
+    EXPECT_THAT(listener->Take(), ElementsAre("Items 2:3 [4 -]", "Bag", "Unlock 3", "Active 2:3"));
+    EXPECT_THAT(BattleTowers(), ElementsAre(1, 3, 4, 0));
+    EXPECT_EQ(saves->GetString(SaveKeys::BATTLE_TOWER), "1,3,4,-1,");
 }
 
 TEST_F(InventoryTest, UpgradesAskForWhatTheItemExperiencePays) {
