@@ -166,7 +166,8 @@ void InventoryManager::OnDestroy() {
     m_resourceManager = nullptr;
     m_gameSaveManager = nullptr;
     m_runeStoneManager = nullptr;
-    DropListeners();
+    // The listeners stay: those made after the inventory, as the tower manager is, deregister in their own
+    // `OnDestroy`, which runs after this one.
 }
 
 const OrderedMap<int, Ref<UTowerItemRelativeData>>& InventoryManager::TowerItemRelativeMap() const {

@@ -555,6 +555,18 @@ TEST_F(InventoryTest, AForcedChangeFillsTheSlotsAndMakesTheFirstValidTowerOfItsC
     EXPECT_EQ(log.Count("tower 99 has no item slots"), 1);
 }
 
+TEST_F(InventoryTest, AListenerMayLeaveAtItsOwnEndAfterTheInventorysEnd) {
+    // As the tower manager does: it is made after the inventory, and deregisters in its own `OnDestroy`.
+    const auto leaving = Make<JournalManager>();
+    leaving->onCall = [this](const std::string& call) {
+        if (call == "OnDestroy") inventory->Deregist(listener.get());
+    };
+    battle.Game().AddManager(leaving);
+    LogCapture log;
+    battle.Logout();
+    EXPECT_EQ(log.Count("没注册过"), 0);
+}
+
 TEST_F(InventoryTest, AnUnknownTowerInTheLoadIsSkippedAndTheRestLoads) {
     LogCapture log;
     saves->SetString(SaveKeys::BATTLE_TOWER, "-1,3,-1,-1");
