@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -208,16 +209,17 @@ bool MonsterHealth::ApplyDamage(DamageDetail& damageDetail, bool hasAdditive) {
 }
 
 float MonsterHealth::ResistanceRate(const DamageDetail& detail) const {
-    int numerator = 0;
+    // Wide enough for any penetration and defences that tables and bonuses add up to.
+    std::int64_t numerator = 0;
     switch (detail.m_damageType) {
         case EDamageType::Sharp:
-            numerator = detail.m_iSharpPenetration - AllDefence() - SharpDefence() + FULL_RATE;
+            numerator = std::int64_t{detail.m_iSharpPenetration} - AllDefence() - SharpDefence() + FULL_RATE;
             break;
         case EDamageType::Blast:
-            numerator = detail.m_iBlastPenetration - AllDefence() - BlastDefence() + FULL_RATE;
+            numerator = std::int64_t{detail.m_iBlastPenetration} - AllDefence() - BlastDefence() + FULL_RATE;
             break;
         case EDamageType::Magic:
-            numerator = detail.m_iMagicPenetration - AllDefence() - MagicDefence() + FULL_RATE;
+            numerator = std::int64_t{detail.m_iMagicPenetration} - AllDefence() - MagicDefence() + FULL_RATE;
             break;
         default: break;
     }

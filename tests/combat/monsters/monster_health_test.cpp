@@ -1,3 +1,4 @@
+#include <climits>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -49,9 +50,11 @@ TEST(MonsterHealthTest, DefenceAndPenetrationGiveTheResistanceRateWithAFloorOfOn
         EDamageType type;
         double lost;
     };
+    // The last: a sum past the range of its parts gives the whole health, not the floor of a sum that went round.
     const Case cases[] = {
-        {0, 0, EDamageType::Sharp, 100},      {3000, 0, EDamageType::Sharp, 70},  {9000, 0, EDamageType::Sharp, 20},
-        {3000, 1000, EDamageType::Sharp, 80}, {3000, 0, EDamageType::Magic, 100}, {0, 0, EDamageType::All, 20},
+        {0, 0, EDamageType::Sharp, 100},        {3000, 0, EDamageType::Sharp, 70},  {9000, 0, EDamageType::Sharp, 20},
+        {3000, 1000, EDamageType::Sharp, 80},   {3000, 0, EDamageType::Magic, 100}, {0, 0, EDamageType::All, 20},
+        {0, INT_MAX, EDamageType::Sharp, 1000},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.sharpDefence);
