@@ -167,15 +167,27 @@ Ref<SpawnSequence> MonsterManager::SequenceOf(int key) {
     return CommonDicConfig::Instance().GetMonsterSpawnSequence(key);
 }
 
-void MonsterManager::OnLevelPrepare([[maybe_unused]] int newLevel, int monsterSeq) {
+void MonsterManager::OnLevelPrepare(int newLevel, int monsterSeq) {
     if (InCycleChallenge()) return;
     m_worldBossSpawnAlready = false;
     ClearAndStopSpawn();
-    m_currentSequence = SequenceOf(monsterSeq);
+    m_currentSequence = nullptr;
+    try {
+        m_currentSequence = SequenceOf(monsterSeq);
+    } catch (const std::exception& error) {
+        // The level gets no wave rather than the last one; the stage flow goes on around it.
+        ODebug::LogError(fmt::format("level {} has no wave: {}", newLevel, error.what()));
+        m_monsterIdToEffectListMap.clear();
+        return;
+    }
     PlaceEffects();
 }
 
-void MonsterManager::OnLevelStart([[maybe_unused]] int newLevel, [[maybe_unused]] int monsterSeq) {
+void MonsterManager::OnLevelStart(int newLevel, [[maybe_unused]] int monsterSeq) {
+    if (!m_currentSequence && !InWorldBoss() && !InCycleChallenge()) {
+        ODebug::LogError(fmt::format("level {} starts without a wave, and nothing spawns", newLevel));
+        return;
+    }
     m_bBeginSpawn = true;
     m_iSpawnIndex = 0;
     m_fSpawnTimer = 0;
@@ -222,7 +234,6 @@ void MonsterManager::OnPreLoadMap([[maybe_unused]] EMapChangedType mapChangedTyp
 }
 
 void MonsterManager::CalculateWaveHealth() {
-    if (!m_currentSequence) throw std::logic_error("a level starts before its wave was prepared");
     m_monsterIdToMaxHealthMap.clear();
     for (const int id : m_currentSequence->m_validMonsterIDArray) {
         const Ref<MonsterData> data = IndexerStatic::GetMonster(id);
@@ -296,6 +307,10 @@ void MonsterManager::SpawnStep() {
         if (m_iSpawnIndex >= static_cast<int>(m_currentSequence->m_spawnMonsterIDArray.size())) {
             m_bBeginSpawn = false;
             SetDiffCoef(-1);
+            // When the entries that could not be spawned were the last ones, no kill is left to end the level.
+            if (m_monsterBehaviors.empty() && !CommonConfig::s_debugMode && m_phaseManager) {
+                m_phaseManager->CompleteLevel();
+            }
             return;
         }
     }

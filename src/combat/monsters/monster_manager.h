@@ -74,6 +74,10 @@ public:
 /// waves come in their own patterns (world boss: boss wave, then escort waves for as long as the boss lives; cycle
 /// challenge: a normal and a boss wave per level, a pause, a new draw) and the monsters loop on their paths.
 ///
+/// Bad tables are logged, not thrown into the stage flow: a level whose sequence is missing gets no wave, an entry
+/// that cannot be spawned is skipped (and when it was the last and nothing lives, the level is won), and a cycle
+/// challenge whose draw finds no wave brings its last waves again.
+///
 /// Ticked once a rendered frame. A monster's death and arrival reach it inside the hit or the move that caused
 /// them, and it destroys the monster there; every walk of the live list re-reads its length.
 class MonsterManager : public PowerCallback<IMonsterManagerCallback, IMonsterEffectCallback>,

@@ -149,6 +149,33 @@ TEST_F(MonsterManagerTest, AnEntryThatCannotBeSpawnedIsSkippedBeforeAnyUnitIsMad
     EXPECT_EQ(log.Count("path 99"), 1);
 }
 
+TEST_F(MonsterManagerTest, AWaveWhoseLastEntryCannotBeSpawnedEndsWithTheLastKill) {
+    LogCapture log;
+    world.StartWave("1,0|77,0");
+    Tick();
+    Kill(world.Live().front());
+    EXPECT_EQ(world.stage->completed, 0);
+    Tick(SPAWN_INTERVAL);
+    Tick();  // Monster 77 has no row: nothing is left to kill.
+    EXPECT_FALSE(world.monsters->IsSpawning());
+    EXPECT_EQ(world.stage->completed, 1);
+}
+
+TEST_F(MonsterManagerTest, ALevelWithoutItsWaveIsLoggedAndSpawnsNothing) {
+    world.StartWave("1,0|1,0");
+    Tick();
+    LogCapture log;
+    const int missing = 5555;
+    EXPECT_NO_THROW(world.monsters->OnLevelPrepare(2, missing));
+    EXPECT_NO_THROW(world.monsters->OnLevelStart(2, missing));
+    EXPECT_FALSE(world.monsters->IsSpawning());
+    for (int tick = 0; tick < 3; ++tick)
+        Tick(SPAWN_INTERVAL);
+    EXPECT_TRUE(world.Live().empty());
+    EXPECT_EQ(log.Count("level 2"), 2);
+    EXPECT_EQ(world.stage->completed, 0);
+}
+
 TEST_F(MonsterManagerTest, AMonsterWhoseAffixHasNoRowIsNotMade) {
     CommonConfig::MonsterEffect::s_monsterValidEffectArray = {99991, 99992, 99993, 99994, 99995, 99996};
     world.stage->level = 51;
