@@ -1,7 +1,6 @@
 #include "combat/monsters/monster_effector_flocks.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -19,6 +18,9 @@ namespace OrvixLogic {
 namespace {
 
 constexpr float SPLIT_SPREAD = 1.5f;  ///< A child lands this far before or behind its parent, at most.
+/// A child lands at most this share of its path short of the end. The walk takes the segments off one by one, so a
+/// distance only a rounding step below the sum of their lengths may still reach past the last.
+constexpr float END_MARGIN = 1e-4f;
 
 }  // namespace
 
@@ -76,7 +78,7 @@ void MonsterEffector_Flocks::Split(MonsterBehavior& monster) {
     if (!manager || !monster.m_controller) return;
     const MonsterController& controller = *monster.m_controller;
     // A child placed at or past the end would finish before the manager listens to it, and never leave.
-    const float end = std::nextafter(controller.TotalDistance(), 0.0f);
+    const float end = controller.TotalDistance() * (1 - END_MARGIN);
     for (int child = 0; child < m_splitCount; ++child) {
         const float distance = std::min(controller.MovedDistance() + Random::Range(-SPLIT_SPREAD, SPLIT_SPREAD), end);
         const Ref<MonsterBehavior> spawned =

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -12,6 +13,7 @@
 #include "combat/monsters/monster_health.h"
 #include "config/constants/common_config.h"
 #include "monster_world.h"
+#include "platform/frame/random.h"
 #include "support/log_capture.h"
 
 namespace OrvixLogic::test {
@@ -180,20 +182,35 @@ TEST_F(MonsterWavesTest, AChildSplitAtThePathsEndStillWalksOffIt) {
     split->Attach()();
     const auto journal = Make<WaveJournal>();
     world.monsters->Regist<IMonsterManagerCallback>(journal.get());
-    world.StartWave("1,0");
-    Tick(0.1f);
-    Tick(4.99f);  // 9.98 of 10: a child may land past the end.
-    for (int attempt = 0; attempt < 20 && !world.Live().empty(); ++attempt) {
+    // On two segments, a distance one rounding step below the sum of their lengths still reaches past the second.
+    const std::vector<std::vector<Ref<PathSimulation>>> cases = {
+        {StraightPath({{0, 0, 0}, {10, 0, 0}})},
+        {StraightPath({{0, 0, 0}, {0.9f, 0, 0}}), StraightPath({{0.9f, 0, 0}, {3.5f, 0, 0}})},
+    };
+    for (const std::vector<Ref<PathSimulation>>& paths : cases) {
+        SCOPED_TRACE(paths.size());
+        journal->calls.clear();
+        world.map->paths = paths;
+        world.StartWave("1,0");
+        Tick(0.1f);
+        Tick((world.Live().front()->m_controller->TotalDistance() - 0.02f) / 2);  // 0.02 short of the end.
+        ASSERT_EQ(world.Live().size(), 1u);
+        // A seed whose two draws both put a child past the end.
+        std::int64_t seed = 0;
+        for (;; ++seed) {
+            Random::Seed(seed);
+            if (Random::Range(-1.5f, 1.5f) > 0.02f && Random::Range(-1.5f, 1.5f) > 0.02f) break;
+        }
+        Random::Seed(seed);
         Kill(world.Live().front());
+        ASSERT_EQ(world.Live().size(), 2u);
         for (const Ref<MonsterBehavior>& child : world.Live()) {
             EXPECT_LT(child->m_controller->MovedDistance(), child->m_controller->TotalDistance());
         }
-        if (!world.Live().empty()) break;
+        Tick(0.01f);
+        EXPECT_TRUE(world.Live().empty());
+        EXPECT_THAT(journal->calls, testing::Contains("arrive"));
     }
-    ASSERT_EQ(world.Live().size(), 2u);
-    Tick(1);
-    EXPECT_TRUE(world.Live().empty());
-    EXPECT_THAT(journal->calls, testing::Contains("arrive"));
     world.monsters->Deregist<IMonsterManagerCallback>(journal.get());
     split->Detach()();
 }
