@@ -231,7 +231,13 @@ void MonsterManager::CycleChallengeLevelInterval(float deltaTime, float gameSpee
     }
     m_cycleChallengeLevelTntervalTimer -= pause;
     if (m_cycleChallengeLevelIntervalIntity < 0) {
-        RefreshCycleChallengeSpawnSequence();
+        try {
+            RefreshCycleChallengeSpawnSequence();
+        } catch (const std::exception& error) {
+            // The draw changed nothing: the level brings the last waves again.
+            ODebug::LogError(fmt::format("the cycle challenge keeps its last waves: {}", error.what()));
+            m_cycleChallengeSpawnBossAlready = false;
+        }
         m_iSpawnIndex = 0;
         m_fSpawnTimer = 0;
         m_bBeginSpawn = true;

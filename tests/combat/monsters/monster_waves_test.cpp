@@ -325,6 +325,32 @@ TEST_F(MonsterWavesTest, EachClearedBatchOfFifteenWinsOneCycleChallengeLevel) {
     EXPECT_EQ(world.stage->completed, 1);
 }
 
+TEST_F(MonsterWavesTest, ACycleChallengeDrawThatFindsNoWaveBringsTheLastWavesAgain) {
+    world.battle.state->inCycleChallenge = true;
+    const auto payload = Make<UCycleChallengeData>();
+    payload->m_buffId = 1;
+    world.map->onMapChanging.Raise(EMapChangedType::InCycleChallenge, Any(payload));
+    world.monsters->OnLevelStart(1, 1);
+    for (int tick = 0; tick < 100 && world.monsters->IsSpawning(); ++tick)
+        Tick(0.25f);
+    const std::size_t level = world.Live().size();
+    ASSERT_GT(level, 0u);
+    CommonDicConfig& config = CommonDicConfig::Instance();
+    const auto normal = config.m_cycleChallengeMonsterSequenceMap;
+    const auto bosses = config.m_cycleChallengeMonsterBossSequencMap;
+    config.m_cycleChallengeMonsterSequenceMap.clear();
+    config.m_cycleChallengeMonsterBossSequencMap.clear();
+    LogCapture log;
+    for (int tick = 0; tick < 100 && !world.monsters->IsSpawning(); ++tick)
+        ASSERT_NO_THROW(Tick(0.25f));
+    for (int tick = 0; tick < 100 && world.monsters->IsSpawning(); ++tick)
+        Tick(0.25f);
+    EXPECT_EQ(world.Live().size(), 2 * level);
+    EXPECT_EQ(log.Count("keeps its last waves"), 1);
+    config.m_cycleChallengeMonsterSequenceMap = normal;
+    config.m_cycleChallengeMonsterBossSequencMap = bosses;
+}
+
 TEST_F(MonsterWavesTest, ABadChallengeRecordIsLoggedAndChangesNothing) {
     world.battle.state->inCycleChallenge = true;
     LogCapture log;
