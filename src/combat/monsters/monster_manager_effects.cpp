@@ -13,6 +13,7 @@
 #include "combat/monsters/monster_manager.h"
 #include "config/constants/common_config.h"
 #include "config/constants/common_dic_config.h"
+#include "config/indexer_static.h"
 #include "config/records/spawn_data.h"
 #include "config/role_data.h"
 #include "framework/logging/odebug.h"
@@ -24,6 +25,9 @@ namespace {
 
 using Effects = CommonConfig::MonsterEffect;
 
+/// Skips beyond this change the affixes as surely as this many.
+constexpr int MAX_SKIP_COUNT = 2;
+
 /// Where the grid of change levels starts: the first threshold.
 int GridOrigin() {
     return Effects::s_monsterEffectLevelArray.front();
@@ -34,8 +38,15 @@ int GridOrigin() {
 void MonsterManager::Login_Sycn_Phase([[maybe_unused]] RoleData& role) {
     if (!m_gameSaveManager) return;
     m_currentEffectList = m_gameSaveManager->GetMonsterValidEffectList();
-    m_effectSkipCount = m_gameSaveManager->GetMonsterEffectSkipCount();
-    m_lastEffectChangeLevel = m_gameSaveManager->GetMonsterEffectChangeLevel();
+    // A damaged save loses only what cannot be used: an affix without its effect would keep its monsters from
+    // spawning at all.
+    std::erase_if(m_currentEffectList, [](int effectId) {
+        if (IndexerStatic::GetEffect(effectId)) return false;
+        ODebug::LogError(fmt::format("the saved monster affix {} has no effect and is dropped", effectId));
+        return true;
+    });
+    m_effectSkipCount = std::clamp(m_gameSaveManager->GetMonsterEffectSkipCount(), 0, MAX_SKIP_COUNT);
+    m_lastEffectChangeLevel = std::max(m_gameSaveManager->GetMonsterEffectChangeLevel(), -1);
 }
 
 void MonsterManager::Login_Apply_Phase() {

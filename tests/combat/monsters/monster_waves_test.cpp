@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -115,6 +116,38 @@ TEST(MonsterAffixSaveTest, TheSavedAffixesComeBackAtTheNextLoginCutToTheLevel) {
     EXPECT_THAT(journal->changed, testing::ElementsAre(testing::ElementsAre(saved[1])));
     world.StartWave("1,0");
     EXPECT_EQ(journal->placed, 1);
+}
+
+TEST(MonsterAffixSaveTest, ADamagedSaveLosesOnlyWhatCannotBeUsed) {
+    MonsterWorld world(false);
+    BigValueCacheManager::s_monsterHealthCoefCache = Value(1.0);
+    Ref<GameSaveManager> saves;
+    const Action previous = GameManager::OnBeforeInitManager;
+    GameManager::OnBeforeInitManager = [previous, &saves] {
+        previous();
+        saves = Make<GameSaveManager>();
+        GameManager::Instance().InsertManager(0, saves);
+    };
+    world.battle.Login();
+    const int affix = CommonConfig::MonsterEffect::s_monsterValidEffectArray.front();
+    saves->SaveMonsterValidEffectList({affix, 77777});
+    saves->SaveMonsterEffectSkipCount(INT_MAX);
+    saves->SaveMonsterEffectChangeLevel(INT_MIN);
+    world.battle.Logout();
+    world.stage->level = 201;
+    LogCapture log;
+    world.battle.Login();
+    EXPECT_THAT(world.monsters->CurrentEffectList(), testing::ElementsAre(affix));
+    EXPECT_EQ(log.Count("77777"), 1);
+    EXPECT_EQ(world.monsters->EffectSkipCount(), 2);
+    EXPECT_EQ(world.monsters->LastMonsterEffectChangeLevel(), -1);
+    // Below the best level a change needs two skips: the saved count already has them.
+    world.stage->maxLevelReal = 300;
+    world.stage->level = 210;
+    world.StartWave("1,0");
+    EXPECT_EQ(world.monsters->CurrentEffectList().size(), 2u);
+    EXPECT_EQ(world.monsters->EffectSkipCount(), 0);
+    EXPECT_EQ(world.monsters->LastMonsterEffectChangeLevel(), 201);
 }
 
 TEST_F(MonsterWavesTest, ThePlacementFollowsThePlayerAndTheLevelAndTheMonstersCarryIt) {
