@@ -162,11 +162,11 @@ void GameSession::Call(Drovik::MemoryStream& body) {
     CallList values = ReadCallValues(body);
     const std::string* name = TextOf(values, 0);
     if (!name) throw std::invalid_argument("A call without a name");
-    const GameAnswers::Answer* answer = m_answers.Find(*name);
-    if (!answer) return LogSink::Warning(fmt::format("The game server has no answer to {}", *name));
     const std::string call = *name;
     values.erase(values.begin());
-    (*answer)(*this, values);
+    if (const GameAnswers::Answer* answer = m_answers.Find(call)) return (*answer)(*this, values);
+    if (m_answers.GetFallback()) return m_answers.GetFallback()(*this, call, values);
+    LogSink::Warning(fmt::format("The game server has no answer to {}", call));
 }
 
 }  // namespace sample
