@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -24,9 +25,11 @@ sigset_t BlockStopSignals() {
     return signals;
 }
 
-void Serve(const std::string& cdnFolder, int port, const sample::GamePorts& gamePorts, bool logsRequests) {
+void Serve(const std::string& cdnFolder, int port, const sample::GamePorts& gamePorts, const std::string& playersFile,
+           bool logsRequests) {
     const sigset_t stopSignals = BlockStopSignals();
-    const sample::GameServer game(sample::SampleAnswers(), gamePorts);
+    const sample::GameServer game(sample::SampleAnswers(std::make_shared<sample::SamplePlayers>(playersFile)),
+                                  gamePorts);
     const sample::SampleSite site(cdnFolder, sample::GameServerAddress{"127.0.0.1", game.Ports()});
     const auto answer = [&](const sample::WebRequest& request) {
         const sample::WebReply reply = site(request);
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
     std::string cdnFolder;
     int port = 0;
     sample::GamePorts gamePorts;
+    std::string playersFile;
     bool logsRequests = false;
     CLI::App options(
         "Serves the sample's web and game server on loopback until it is interrupted. The first line of output is the "
@@ -56,7 +60,11 @@ int main(int argc, char** argv) {
     options.add_option("--tcp-port", gamePorts.tcp, "The game server's TCP port; 0 takes a free one");
     options.add_option("--ws-port", gamePorts.webSocket, "The game server's WebSocket port; 0 takes a free one");
     options.add_option("--kcp-port", gamePorts.kcp, "The game server's KCP port; 0 takes a free one");
+    options.add_option("--players", playersFile,
+                       "Keeps the players' state in this file, read at the start and written after every change; "
+                       "without it, in memory only");
     options.add_flag("--log-requests", logsRequests, "Write each request's path and status to standard error");
     CLI11_PARSE(options, argc, argv);
-    return RunGuarded([&] { Serve(cdnFolder, port, gamePorts, logsRequests); }) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return RunGuarded([&] { Serve(cdnFolder, port, gamePorts, playersFile, logsRequests); }) ? EXIT_SUCCESS
+                                                                                             : EXIT_FAILURE;
 }

@@ -1,13 +1,194 @@
 #include "server/game/sample_answers.h"
 
+#include <algorithm>
+#include <chrono>
+#include <initializer_list>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "config/constants/common_config.h"
+#include "platform/core/log_sink.h"
 #include "server/game/game_session.h"
 
 namespace sample {
 
-GameAnswers SampleAnswers() {
+namespace {
+
+constexpr std::int64_t DONE = 0;
+constexpr std::int64_t FAILED = 1;  ///< "The request failed." of the error table.
+constexpr std::int64_t REBORN_LEVEL = 1;
+constexpr std::int64_t MILLISECONDS_PER_SECOND = 1000;
+/// How many names of unanswered calls are remembered, so as to log each once: past them, calls go unlogged.
+constexpr std::size_t UNANSWERED_NAMES_LIMIT = 256;
+
+using Answer = void (*)(SamplePlayers& players, GameSession& client, const CallList& arguments);
+
+struct Range {
+    std::int64_t min;
+    std::int64_t max;
+};
+constexpr Range ANY_INTEGER = {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+constexpr Range LEVEL = {1, SamplePlayers::MAX_LEVEL};
+
+std::int64_t NowMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t NowSeconds() {
+    return NowMilliseconds() / MILLISECONDS_PER_SECOND;
+}
+
+/// The client's own: it waits for the reward of each such level that it reports.
+std::int64_t BossFrequency() {
+    return std::max(CommonConfig::MonsterSpawn::s_bossSpawnFrequency, 1);
+}
+
+/// The arguments when each is an integer in its range; else the call is logged as refused.
+std::optional<std::vector<std::int64_t>> Integers(std::string_view call, const CallList& arguments,
+                                                  std::initializer_list<Range> ranges) {
+    std::vector<std::int64_t> values;
+    for (const Range& range : ranges) {
+        const std::size_t index = values.size();
+        const auto* value = index < arguments.size() ? std::get_if<std::int64_t>(&arguments[index].value) : nullptr;
+        if (!value || *value < range.min || *value > range.max) {
+            LogSink::Warning(fmt::format("The game server refuses {}: its argument {} is not an integer from {} to {}",
+                                         call, index + 1, range.min, range.max));
+            return std::nullopt;
+        }
+        values.push_back(*value);
+    }
+    return values;
+}
+
+/// The role record's getters by their names, in their order.
+CallRecord RoleInfo(const SamplePlayer& player, std::int64_t now) {
+    return {
+        {"server_ms_time", now},
+        {"uid", player.uid},
+        {"join_season", false},
+        {"season_max_stage", 0},
+        {"in_world_boss", false},
+        {"in_cycle_challenge", false},
+        {"cur_map", player.curMap},
+        {"reborn_count", player.rebornCount},
+        {"max_stage", player.maxStage},
+        {"cur_map_stage", player.curMapStage},
+        {"cur_map_stage_max", player.curMapStageMax},
+        {"ads_build_exp", 0},
+        {"diamond", 0},
+        {"prop_coin", 0},
+        {"halidom", 0},
+        {"weapon_essences", 0},
+        {"weapon_chips", 0},
+        {"enchant_stone", 0},
+        {"enchant_essence", 0},
+        {"talent", 0},
+        {"auto_merge_count", 0},
+        {"auto_merge_end_time", 0},
+        {"level", player.level},
+        {"exp", player.exp},
+        {"battle_hero_id", 0},
+        {"battle_pet_id", 0},
+        {"artifact_level", 0},
+        {"research_level", 0},
+    };
+}
+
+/// The bag records, with no random stats.
+CallList Bag(const SamplePlayer& player) {
+    CallList bag;
+    for (const SampleItem& item : player.bag) {
+        bag.emplace_back(CallRecord{{"UID", item.uid},
+                                    {"ResID", item.kind},
+                                    {"Quality", item.quality},
+                                    {"Level", item.level},
+                                    {"Tower", item.tower},
+                                    {"PropList", CallList{}}});
+    }
+    return bag;
+}
+
+CallList History(const SamplePlayer& player) {
+    CallList history;
+    for (const auto& [map, best] : player.history) {
+        history.emplace_back(CallRecord{{"Key", map}, {"Value", best}});
+    }
+    return history;
+}
+
+void reqEnterGame(SamplePlayers& players, GameSession& client, const CallList& /*arguments*/) {
+    const std::int64_t now = NowMilliseconds();
+    const SamplePlayer player = players.Enter(client.Account(), now / MILLISECONDS_PER_SECOND);
+    // A list in braces would be taken for the arguments themselves.
+    client.Fire("ntfRoleInfo", {CallValue(RoleInfo(player, now))});
+    client.Fire("ntfAllItemLoad", {CallValue(Bag(player))});
+    client.Fire("ntfMapHistoryStage", {CallValue(History(player))});
+    if (player.lastSeen > 0) client.Fire("ntfOfflineTime", {player.lastSeen});
+    client.Fire("ntfEnterGameEnd", {});
+}
+
+void ntfPassStage(SamplePlayers& players, GameSession& client, const CallList& arguments) {
+    const auto values = Integers("ntfPassStage", arguments, {LEVEL});
+    if (!values) return;
+    const std::int64_t level = values->at(0);
+    players.PassStage(client.Account(), level, NowSeconds());
+    if (level % BossFrequency() == 0) client.Fire("ntfBossReward", {DONE, CallList{}});
+}
+
+void ntfSycnStageInfo(SamplePlayers& players, GameSession& client, const CallList& arguments) {
+    const auto values = Integers("ntfSycnStageInfo", arguments, {LEVEL, LEVEL, {0, SamplePlayers::MAX_EXP}});
+    if (values) players.SyncStage(client.Account(), values->at(0), values->at(1), values->at(2), NowSeconds());
+}
+
+void reqReborn(SamplePlayers& players, GameSession& client, const CallList& arguments) {
+    const auto values = Integers("reqReborn", arguments, {ANY_INTEGER, {0, SamplePlayers::MAX_LEVEL}});
+    if (values && players.Reborn(client.Account(), values->at(0), NowSeconds())) {
+        return client.Fire("respReborn", {DONE, values->at(0), REBORN_LEVEL, 0, 0});
+    }
+    if (values) {
+        LogSink::Warning(
+            fmt::format("The game server refuses a rebirth onto map {}: the sample has no such map, or "
+                        "the player is on it",
+                        values->at(0)));
+    }
+    client.Fire("respReborn", {FAILED, 0, 0, 0, 0});
+}
+
+/// Logs the name of each call that has no answer, the first time it comes.
+GameAnswers::Fallback LogUnanswered() {
+    struct Names {
+        std::mutex mutex;
+        std::set<std::string, std::less<>> logged;
+    };
+    return [names = std::make_shared<Names>()](GameSession&, std::string_view call, const CallList&) {
+        const std::scoped_lock lock(names->mutex);
+        if (names->logged.size() >= UNANSWERED_NAMES_LIMIT || !names->logged.emplace(call).second) return;
+        LogSink::Warning(fmt::format("The game server has no answer to {}, and ignores it", call));
+    };
+}
+
+}  // namespace
+
+GameAnswers SampleAnswers(std::shared_ptr<SamplePlayers> players) {
     GameAnswers answers;
     // Gives the arguments back as the event "echo", so that a client can try its codec.
     answers.Add("echo", [](GameSession& client, const CallList& arguments) { client.Fire("echo", arguments); });
+    const auto add = [&](std::string call, Answer answer) {
+        answers.Add(std::move(call), [players, answer](GameSession& client, const CallList& arguments) {
+            answer(*players, client, arguments);
+        });
+    };
+    add("reqEnterGame", reqEnterGame);
+    add("ntfPassStage", ntfPassStage);
+    add("ntfSycnStageInfo", ntfSycnStageInfo);
+    add("reqReborn", reqReborn);
+    answers.SetFallback(LogUnanswered());
     return answers;
 }
 

@@ -1,0 +1,317 @@
+#include "server/game/sample_players.h"
+
+#include <algorithm>
+#include <set>
+#include <span>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log_sink.h"
+#include "platform/storage/files.h"
+
+namespace sample {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::int64_t FIRST_UID = 10001;
+constexpr std::int64_t INT32_LIMIT = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t INT64_LIMIT = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t MAP_ID_LIMIT = 255;  ///< The client takes a map id in one byte.
+constexpr std::int64_t TOWER_ID_LIMIT = 255;
+constexpr std::int64_t QUALITY_LIMIT = 4;
+constexpr std::string_view DAMAGED_SUFFIX = ".damaged";
+
+/// A number of a record as the players file holds it, with the values that the server takes.
+template <class Record>
+struct Field {
+    const char* name;
+    std::int64_t Record::*value;
+    std::int64_t min;
+    std::int64_t max;
+};
+
+constexpr Field<SamplePlayer> PLAYER_FIELDS[] = {
+    {"uid", &SamplePlayer::uid, 1, INT64_LIMIT},
+    {"cur_map", &SamplePlayer::curMap, 1, MAP_ID_LIMIT},
+    {"cur_map_stage", &SamplePlayer::curMapStage, 1, SamplePlayers::MAX_LEVEL},
+    {"cur_map_stage_max", &SamplePlayer::curMapStageMax, 0, SamplePlayers::MAX_LEVEL},
+    {"max_stage", &SamplePlayer::maxStage, 0, SamplePlayers::MAX_LEVEL},
+    {"reborn_count", &SamplePlayer::rebornCount, 0, INT32_LIMIT},
+    {"level", &SamplePlayer::level, 1, SamplePlayers::MAX_LEVEL},
+    {"exp", &SamplePlayer::exp, 0, SamplePlayers::MAX_EXP},
+    {"last_seen", &SamplePlayer::lastSeen, 0, INT32_LIMIT},  // The client takes the offline time in 32 bits.
+};
+
+constexpr Field<SampleItem> ITEM_FIELDS[] = {
+    {"UID", &SampleItem::uid, 1, INT64_LIMIT},           {"ResID", &SampleItem::kind, 1, INT32_LIMIT},
+    {"Quality", &SampleItem::quality, 0, QUALITY_LIMIT}, {"Level", &SampleItem::level, 1, SamplePlayers::MAX_LEVEL},
+    {"Tower", &SampleItem::tower, 0, TOWER_ID_LIMIT},
+};
+
+/// The item kinds that each tower row of the sample's tables needs (its TowerRelativeDataItem row). A new player has
+/// them all equipped, so that every tower, and so every attack mode, can be built.
+constexpr std::pair<std::int64_t, std::array<std::int64_t, 2>> STARTING_TOWERS[] = {
+    {1, {1, 2}}, {2, {1, 2}}, {3, {3, 4}}, {4, {3, 4}}, {5, {5, 6}}, {6, {5, 6}}, {7, {7, 8}},
+};
+
+std::vector<SampleItem> StartingBag() {
+    std::vector<SampleItem> bag;
+    for (const auto& [tower, kinds] : STARTING_TOWERS) {
+        for (const std::int64_t kind : kinds) {
+            bag.push_back({.uid = static_cast<std::int64_t>(bag.size()) + 1, .kind = kind, .tower = tower});
+        }
+    }
+    return bag;
+}
+
+SamplePlayer NewPlayer(std::int64_t uid) {
+    SamplePlayer player;
+    player.uid = uid;
+    player.bag = StartingBag();
+    return player;
+}
+
+/// The integer under `name` when it lies in [min, max].
+std::optional<std::int64_t> ReadInteger(const Json& record, const char* name, std::int64_t min, std::int64_t max) {
+    const auto found = record.find(name);
+    if (found == record.end() || !found->is_number_integer()) return {};
+    if (found->is_number_unsigned() && found->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_LIMIT)) return {};
+    const auto value = found->get<std::int64_t>();
+    return value >= min && value <= max ? std::optional(value) : std::nullopt;
+}
+
+std::string Shown(const Json& record, const char* name) {
+    const auto found = record.find(name);
+    return found == record.end() ? "nothing" : found->dump();
+}
+
+/// Reads every field; a field that is missing or out of range keeps the value it had. Gives those fields' names.
+template <class Record>
+std::vector<const char*> ReadFields(const Json& from, std::span<const Field<Record>> fields, Record& into) {
+    std::vector<const char*> bad;
+    for (const Field<Record>& field : fields) {
+        const auto value = from.is_object() ? ReadInteger(from, field.name, field.min, field.max) : std::nullopt;
+        if (value) {
+            into.*field.value = *value;
+        } else {
+            bad.push_back(field.name);
+        }
+    }
+    return bad;
+}
+
+template <class Record>
+Json WriteFields(std::span<const Field<Record>> fields, const Record& from) {
+    Json record = Json::object();
+    for (const Field<Record>& field : fields) {
+        record[field.name] = from.*field.value;
+    }
+    return record;
+}
+
+Json PlayerJson(const SamplePlayer& player) {
+    Json record = WriteFields<SamplePlayer>(PLAYER_FIELDS, player);
+    Json& history = record["history"] = Json::array();
+    for (const auto& [map, best] : player.history) {
+        history.push_back({{"map", map}, {"best", best}});
+    }
+    Json& bag = record["bag"] = Json::array();
+    for (const SampleItem& item : player.bag) {
+        bag.push_back(WriteFields<SampleItem>(ITEM_FIELDS, item));
+    }
+    return record;
+}
+
+/// Whatever is not an array reads as an empty one.
+const Json& ListOf(const Json& record, const char* name) {
+    static const Json empty = Json::array();
+    const auto found = record.find(name);
+    return found != record.end() && found->is_array() ? *found : empty;
+}
+
+void Complete(SamplePlayer& player, std::int64_t level) {
+    player.curMapStageMax = std::max(player.curMapStageMax, level);
+    player.maxStage = std::max(player.maxStage, level);
+    std::int64_t& best = player.history[player.curMap];
+    best = std::max(best, level);
+}
+
+}  // namespace
+
+bool SamplePlayers::IsSampleMap(std::int64_t id) {
+    return std::ranges::find(MAPS, id) != MAPS.end();
+}
+
+SamplePlayers::SamplePlayers(std::filesystem::path file) : m_file(std::move(file)) {
+    Read();
+}
+
+SamplePlayer SamplePlayers::Enter(const std::string& account, std::int64_t now) {
+    const std::scoped_lock lock(m_mutex);
+    SamplePlayer& player = Player(account);
+    const SamplePlayer before = player;
+    player.lastSeen = now;
+    Write();
+    return before;
+}
+
+void SamplePlayers::PassStage(const std::string& account, std::int64_t level, std::int64_t now) {
+    const std::scoped_lock lock(m_mutex);
+    Complete(Seen(account, now), level);
+    Write();
+}
+
+void SamplePlayers::SyncStage(const std::string& account, std::int64_t mapLevel, std::int64_t level, std::int64_t exp,
+                              std::int64_t now) {
+    const std::scoped_lock lock(m_mutex);
+    SamplePlayer& player = Seen(account, now);
+    player.curMapStage = mapLevel;
+    // A player on a level has completed the one before it.
+    if (mapLevel > 1) Complete(player, mapLevel - 1);
+    player.level = level;
+    player.exp = exp;
+    Write();
+}
+
+bool SamplePlayers::Reborn(const std::string& account, std::int64_t map, std::int64_t now) {
+    const std::scoped_lock lock(m_mutex);
+    SamplePlayer& player = Seen(account, now);
+    if (!IsSampleMap(map) || map == player.curMap) return false;
+    ++player.rebornCount;
+    player.curMap = map;
+    player.curMapStage = 1;
+    player.curMapStageMax = 0;
+    Write();
+    return true;
+}
+
+SamplePlayer& SamplePlayers::Player(const std::string& account) {
+    auto [entry, isNew] = m_players.try_emplace(account);
+    if (isNew) entry->second = NewPlayer(NextUid());
+    return entry->second;
+}
+
+SamplePlayer& SamplePlayers::Seen(const std::string& account, std::int64_t now) {
+    SamplePlayer& player = Player(account);
+    player.lastSeen = now;
+    return player;
+}
+
+std::int64_t SamplePlayers::NextUid() const {
+    std::int64_t last = FIRST_UID - 1;
+    for (const auto& [account, player] : m_players) {
+        last = std::max(last, player.uid);
+    }
+    return last + 1;
+}
+
+void SamplePlayers::Read() {
+    if (m_file.empty() || !FileExists(m_file)) return;
+    try {
+        const Json accounts = Json::parse(ReadTextFile(m_file));
+        if (!accounts.is_object()) throw std::invalid_argument("it holds no record of accounts");
+        ReadAccounts(accounts);
+    } catch (const std::exception& error) {
+        m_players.clear();
+        const std::filesystem::path aside = m_file.string() + std::string(DAMAGED_SUFFIX);
+        try {
+            CopyFileOver(m_file, aside);
+        } catch (const std::exception& copyError) {
+            LogSink::Exception(copyError);
+        }
+        LogSink::Error(
+            fmt::format("The players file {} is damaged ({}): the server starts without players, and keeps "
+                        "the file as {}",
+                        m_file.string(), error.what(), aside.string()));
+    }
+}
+
+void SamplePlayers::ReadAccounts(const Json& accounts) {
+    for (const auto& [account, record] : accounts.items()) {
+        m_players[account] = ReadPlayer(account, record);
+    }
+    GiveUids();
+}
+
+SamplePlayer SamplePlayers::ReadPlayer(const std::string& account, const Json& record) const {
+    const SamplePlayer fresh = NewPlayer(0);  // A uid is given once all are read.
+    if (!record.is_object()) {
+        LogSink::Warning(
+            fmt::format("The players file {} holds no record for {}: a new player", m_file.string(), account));
+        return fresh;
+    }
+    SamplePlayer player = fresh;
+    player.bag.clear();
+    for (const char* bad : ReadFields<SamplePlayer>(record, PLAYER_FIELDS, player)) {
+        LogSink::Warning(fmt::format("The players file {}: {} has {} = {}, out of range; it takes a new player's value",
+                                     m_file.string(), account, bad, Shown(record, bad)));
+    }
+    if (!IsSampleMap(player.curMap)) {
+        LogSink::Warning(fmt::format("The players file {}: {} is on map {}, which the sample lacks; it goes to map {}",
+                                     m_file.string(), account, player.curMap, fresh.curMap));
+        player.curMap = fresh.curMap;
+    }
+    std::set<std::int64_t> uids;
+    for (const Json& entry : ListOf(record, "bag")) {
+        SampleItem item;
+        if (!ReadFields<SampleItem>(entry, ITEM_FIELDS, item).empty() || !uids.insert(item.uid).second) {
+            LogSink::Warning(
+                fmt::format("The players file {}: {} has a bad item {}", m_file.string(), account, entry.dump()));
+        } else {
+            player.bag.push_back(item);
+        }
+    }
+    for (const Json& entry : ListOf(record, "history")) {
+        const auto map = entry.is_object() ? ReadInteger(entry, "map", 1, MAP_ID_LIMIT) : std::nullopt;
+        const auto best = entry.is_object() ? ReadInteger(entry, "best", 0, MAX_LEVEL) : std::nullopt;
+        if (map && best) {
+            player.history[*map] = *best;
+        } else {
+            LogSink::Warning(
+                fmt::format("The players file {}: {} has a bad map record {}", m_file.string(), account, entry.dump()));
+        }
+    }
+    // No call takes items away: a player left without any lost them to damage.
+    if (player.bag.empty()) player.bag = StartingBag();
+    return player;
+}
+
+/// The uid prefixes the client's saved keys, so two accounts may not share one.
+void SamplePlayers::GiveUids() {
+    std::set<std::int64_t> taken;
+    std::vector<SamplePlayer*> without;
+    for (auto& [account, player] : m_players) {
+        if (player.uid != 0 && taken.insert(player.uid).second) continue;
+        if (player.uid != 0) {
+            LogSink::Warning(fmt::format("The players file {}: {} has the uid of another account; it gets a new one",
+                                         m_file.string(), account));
+        }
+        player.uid = 0;
+        without.push_back(&player);
+    }
+    for (SamplePlayer* player : without) {
+        player->uid = NextUid();
+    }
+}
+
+void SamplePlayers::Write() const {
+    if (m_file.empty()) return;
+    Json accounts = Json::object();
+    for (const auto& [account, player] : m_players) {
+        accounts[account] = PlayerJson(player);
+    }
+    try {
+        // An account's name may be any bytes: one that is not UTF-8 is kept under a name that is.
+        // An account's name may be any bytes: one that is not UTF-8 is kept under a name that is.
+        ReplaceFile(m_file, accounts.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+    } catch (const std::exception& error) {
+        LogSink::Warning(
+            fmt::format("The players file is not written, the server keeps the players in memory: {}", error.what()));
+    }
+}
+
+}  // namespace sample

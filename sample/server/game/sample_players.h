@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace sample {
+
+/// A tower item in a player's bag, with the fields of the client's bag record.
+struct SampleItem {
+    std::int64_t uid = 0;
+    std::int64_t kind = 0;     ///< The item table's row.
+    std::int64_t quality = 0;  ///< 0 (normal) to 4.
+    std::int64_t level = 1;
+    std::int64_t tower = 0;  ///< The tower it is on; 0 for none.
+};
+
+/// What the sample's game server keeps of one account: the role record's values that play changes, the bag, the best
+/// level of each map played, and when the player was last heard from. The role's other values are the same for every
+/// player and never change.
+struct SamplePlayer {
+    std::int64_t uid = 0;
+    std::int64_t curMap = 1;
+    std::int64_t curMapStage = 1;
+    std::int64_t curMapStageMax = 0;  ///< The best level completed on the current map.
+    std::int64_t maxStage = 0;        ///< The best level completed on any map.
+    std::int64_t rebornCount = 0;
+    std::int64_t level = 1;
+    std::int64_t exp = 0;
+    std::int64_t lastSeen = 0;  ///< Whole seconds of the server's clock; 0 for a player never seen.
+    std::vector<SampleItem> bag;
+    std::map<std::int64_t, std::int64_t> history;  ///< The best level completed, by map id.
+};
+
+/// The accounts of the sample's game server, by account name. Each operation is atomic and may come from any thread.
+/// Given a file, it reads the accounts from it at the start and writes them all back after every change (write, sync,
+/// rename). A file that cannot be read is logged, set aside beside itself and taken as empty; a value out of range is
+/// logged and takes a new player's value, and a bad item or map record is left out.
+class SamplePlayers {
+public:
+    /// The map rows of the sample's tables.
+    static constexpr std::array<std::int64_t, 3> MAPS = {1, 2, 3};
+    /// The highest map level, and player level, that the server takes: far past what play reaches, and small enough
+    /// that the client's sums over levels stay in range.
+    static constexpr std::int64_t MAX_LEVEL = 100'000;
+    /// The client keeps a player's experience within the level in 32 bits.
+    static constexpr std::int64_t MAX_EXP = std::numeric_limits<std::int32_t>::max();
+
+    static bool IsSampleMap(std::int64_t id);
+
+    /// In memory only when `file` is empty.
+    explicit SamplePlayers(std::filesystem::path file = {});
+
+    /// The player as it stood before (a new one for an unknown account), who is from now on seen at `now`.
+    SamplePlayer Enter(const std::string& account, std::int64_t now);
+    /// Records the level as completed.
+    void PassStage(const std::string& account, std::int64_t level, std::int64_t now);
+    /// The client's stage report: the level being played, the player's level and experience.
+    void SyncStage(const std::string& account, std::int64_t mapLevel, std::int64_t level, std::int64_t exp,
+                   std::int64_t now);
+    /// Moves the player to level 1 of the map and counts the rebirth. False, with nothing changed, for a map that is
+    /// not the sample's or is the current one.
+    bool Reborn(const std::string& account, std::int64_t map, std::int64_t now);
+
+private:
+    /// The account's state, made for a new player.
+    SamplePlayer& Player(const std::string& account);
+    /// The same, now seen at `now`.
+    SamplePlayer& Seen(const std::string& account, std::int64_t now);
+    std::int64_t NextUid() const;
+    void Read();
+    void ReadAccounts(const nlohmann::ordered_json& accounts);
+    SamplePlayer ReadPlayer(const std::string& account, const nlohmann::ordered_json& record) const;
+    void GiveUids();
+    void Write() const;
+
+    const std::filesystem::path m_file;
+    mutable std::mutex m_mutex;  ///< Guards the accounts and the file.
+    std::map<std::string, SamplePlayer> m_players;
+};
+
+}  // namespace sample

@@ -1,0 +1,403 @@
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "config/records/tower_data.h"
+#include "platform/net/socket.h"
+#include "platform/storage/files.h"
+#include "progression/inventory/inventory_manager.h"
+#include "progression/inventory/tower_item_relative_data.h"
+#include "server/game/game_server.h"
+#include "server/game/sample_answers.h"
+#include "server_client/messages/bundle.h"
+#include "server_client/messages/message_reader.h"
+#include "server_client/messages/messages.h"
+#include "server_client/server_records.h"
+#include "support/battle_fixture.h"
+#include "support/log_capture.h"
+#include "support/paths.h"
+#include "support/temp_folder.h"
+
+using sample::CallList;
+using sample::CallRecord;
+using sample::CallValue;
+using sample::GameServer;
+using sample::SamplePlayers;
+using testing::AllOf;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::Ge;
+using testing::IsEmpty;
+using testing::Le;
+using testing::Not;
+using testing::Pair;
+using testing::SizeIs;
+
+namespace {
+
+struct Event {
+    std::string name;
+    CallList arguments;
+};
+
+std::vector<std::string> Names(const std::vector<Event>& events) {
+    std::vector<std::string> names;
+    for (const Event& event : events) {
+        names.push_back(event.name);
+    }
+    return names;
+}
+
+/// A client of the game server over TCP, as the module's is: it logs in, calls and collects the events that come.
+class GameClient {
+public:
+    GameClient(const GameServer& server, const std::string& account) {
+        m_socket->Connect("127.0.0.1", server.Ports().tcp);
+        m_socket->SetNoDelay(true);
+        Send("Baseapp_loginBaseapp", {account, "", ""});
+        Until("Client_onLoginSuccessfully");
+    }
+
+    void Call(const std::string& name, const CallList& arguments = {}) {
+        CallList values = {name};
+        values.insert(values.end(), arguments.begin(), arguments.end());
+        Send("Entity_onRemoteMethodCall", values);
+    }
+
+    /// The events up to and including the next one of that name.
+    std::vector<Event> Until(std::string_view last) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        Bytes buffer(4096);
+        while (std::ranges::none_of(m_reader->events, [&](const Event& event) { return event.name == last; })) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << last << " never came";
+                return std::exchange(m_reader->events, {});
+            }
+            if (!m_socket->WaitReadable(10)) continue;
+            const std::size_t size = m_socket->Receive(buffer);
+            if (size == 0) throw std::runtime_error("The server hung up");
+            m_reader->process(buffer, 0, static_cast<std::uint32_t>(size));
+        }
+        const auto end = std::ranges::find(m_reader->events, last, &Event::name) + 1;
+        std::vector<Event> events(m_reader->events.begin(), end);
+        m_reader->events.erase(m_reader->events.begin(), end);
+        return events;
+    }
+
+    /// What the server sends for the call: the answers of one client come in the order of its calls, so whatever
+    /// the call brings comes before the echo behind it.
+    std::vector<Event> Answers(const std::string& name, const CallList& arguments = {}) {
+        Call(name, arguments);
+        Call("echo");
+        std::vector<Event> events = Until("echo");
+        events.pop_back();
+        return events;
+    }
+
+    /// The events of entering the game, up to its end.
+    std::vector<Event> Enter() {
+        Call("reqEnterGame");
+        return Until("ntfEnterGameEnd");
+    }
+
+private:
+    class Reader : public Drovik::MessageReaderTCP {
+    public:
+        std::vector<Event> events;
+
+    protected:
+        void Dispatch(Drovik::Message& kind, Drovik::MemoryStream& body) override {
+            CallList values = sample::ReadCallValues(body);
+            if (kind.name != "Client_onRemoteMethodCall") return events.push_back({kind.name, values});
+            const std::string name = std::get<std::string>(values.at(0).value);
+            values.erase(values.begin());
+            events.push_back({name, values});
+        }
+    };
+
+    void Send(const std::string& kind, const CallList& values) {
+        const Ref<Drovik::Bundle> bundle = Drovik::Bundle::createObject();
+        bundle->newMessage(Drovik::Messages::messages.at(kind));
+        sample::WriteCallValues(*bundle, values);
+        bundle->fini(true);
+        for (const Ref<Drovik::MemoryStream>& stream : bundle->streamList) {
+            m_socket->SendAll(stream->Readable());
+        }
+        bundle->reclaimObject();
+    }
+
+    const Ref<TcpSocket> m_socket = Make<TcpSocket>(AddressFamily::IPv4);
+    const Ref<Reader> m_reader = Make<Reader>();
+};
+
+std::int64_t IntegerOf(const CallValue& value) {
+    return std::get<std::int64_t>(value.value);
+}
+
+const Event& Find(const std::vector<Event>& events, std::string_view name) {
+    const auto found = std::ranges::find(events, name, &Event::name);
+    if (found == events.end()) throw std::out_of_range(std::string(name) + " is missing");
+    return *found;
+}
+
+/// The role record of an entry, by field.
+std::map<std::string, CallValue> Role(const std::vector<Event>& entry) {
+    const auto& record = std::get<CallRecord>(Find(entry, "ntfRoleInfo").arguments.at(0).value);
+    return {record.begin(), record.end()};
+}
+
+/// The map records of an entry, as map id -> best level.
+std::map<std::int64_t, std::int64_t> History(const std::vector<Event>& entry) {
+    std::map<std::int64_t, std::int64_t> history;
+    for (const CallValue& item : std::get<CallList>(Find(entry, "ntfMapHistoryStage").arguments.at(0).value)) {
+        const auto& record = std::get<CallRecord>(item.value);
+        history[IntegerOf(record.at(0).second)] = IntegerOf(record.at(1).second);
+    }
+    return history;
+}
+
+/// The bag of an entry, as the module hands it to the game.
+std::vector<Ref<Drovik::BagWeapon>> Bag(const std::vector<Event>& entry) {
+    std::vector<Ref<Drovik::BagWeapon>> bag;
+    for (const CallValue& item : std::get<CallList>(Find(entry, "ntfAllItemLoad").arguments.at(0).value)) {
+        std::map<std::string, CallValue> fields;
+        for (const auto& [name, value] : std::get<CallRecord>(item.value)) {
+            fields[name] = value;
+        }
+        const auto record = Make<Drovik::BagWeapon>();
+        record->UID = static_cast<std::uint64_t>(IntegerOf(fields.at("UID")));
+        record->ResID = static_cast<std::int32_t>(IntegerOf(fields.at("ResID")));
+        record->Quality = static_cast<std::uint8_t>(IntegerOf(fields.at("Quality")));
+        record->Level = static_cast<std::int32_t>(IntegerOf(fields.at("Level")));
+        record->Tower = static_cast<std::int32_t>(IntegerOf(fields.at("Tower")));
+        bag.push_back(record);
+    }
+    return bag;
+}
+
+std::int64_t NowSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+class SampleGameAnswersThreads : public testing::Test {
+protected:
+    /// Starts the server anew on the players file.
+    void Restart() {
+        server.reset();
+        server = std::make_unique<GameServer>(sample::SampleAnswers(std::make_shared<SamplePlayers>(file)));
+    }
+
+    GameClient Client(const std::string& account = "ada") const { return GameClient(*server, account); }
+
+    LogCapture log;
+    TempFolder folder;
+    const std::filesystem::path file = folder / "players.json";
+    std::unique_ptr<GameServer> server = std::make_unique<GameServer>(sample::SampleAnswers());
+};
+
+TEST_F(SampleGameAnswersThreads, EnteringSendsTheRoleBagAndHistoryInOrderAndTheOfflineTimeOnceSeen) {
+    const std::int64_t before = NowSeconds();
+    GameClient ada = Client();
+    const std::vector<Event> first = ada.Enter();
+    EXPECT_THAT(Names(first), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfMapHistoryStage", "ntfEnterGameEnd"));
+    const auto role = Role(first);
+    EXPECT_EQ(role.size(), 28u) << "one field for each of the role record's getters";
+    EXPECT_THAT(IntegerOf(role.at("server_ms_time")) / 1000, AllOf(Ge(before), Le(NowSeconds())));
+    for (const auto& [field, value] : std::map<std::string, std::int64_t>{
+             {"cur_map", 1}, {"cur_map_stage", 1}, {"cur_map_stage_max", 0}, {"max_stage", 0}, {"level", 1}}) {
+        EXPECT_EQ(IntegerOf(role.at(field)), value) << field;
+    }
+    EXPECT_THAT(History(first), IsEmpty());
+
+    const std::vector<Event> again = Client().Enter();
+    EXPECT_THAT(Names(again), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfMapHistoryStage", "ntfOfflineTime",
+                                          "ntfEnterGameEnd"));
+    EXPECT_THAT(IntegerOf(Find(again, "ntfOfflineTime").arguments.at(0)), AllOf(Ge(before), Le(NowSeconds())));
+    EXPECT_EQ(Role(again).at("uid"), role.at("uid"));
+    EXPECT_NE(Role(Client("bob").Enter()).at("uid"), role.at("uid")) << "the uid prefixes the client's saved keys";
+}
+
+TEST_F(SampleGameAnswersThreads, ANewPlayersBagMakesATowerOfEveryAttackModeValid) {
+    const auto bag = Bag(Client().Enter());
+    BattleFixture battle;
+    battle.tables.LoadSample();
+    battle.tables.FillLookupMaps();
+    battle.Game().Login(battle.role);
+    battle.Deliver("ntfAllItemLoad", {bag});
+    battle.Game().LoginEnd();
+
+    std::set<ETowerAttackMode> valid;
+    const auto& inventory = *battle.Game().Get<OrvixLogic::InventoryManager>();
+    for (const auto& [id, towerItems] : inventory.TowerItemRelativeMap()) {
+        if (towerItems->IsValid()) valid.insert(towerItems->GetTowerData()->m_eAttackMode);
+    }
+    EXPECT_THAT(valid, ElementsAre(ETowerAttackMode::None, ETowerAttackMode::Blast, ETowerAttackMode::Through,
+                                   ETowerAttackMode::Spelling, ETowerAttackMode::Bounce, ETowerAttackMode::Call));
+    EXPECT_THAT(log.Failures(), IsEmpty());
+}
+
+TEST_F(SampleGameAnswersThreads, ABossLevelPassedIsAnsweredWithItsRewardAndEveryLevelIsRecorded) {
+    struct Case {
+        CallList arguments;
+        bool rewarded;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{9}, false, false},   {{5}, true, false}, {{12}, false, false},
+        {{10}, true, false},   {{0}, false, true}, {{-5}, false, true},
+        {{"10"}, false, true}, {{}, false, true},  {{SamplePlayers::MAX_LEVEL + 5}, false, true},
+    };
+    GameClient ada = Client();
+    ada.Enter();
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        SCOPED_TRACE(index);
+        const Case& check = cases[index];
+        log.Clear();
+        const std::vector<Event> answers = ada.Answers("ntfPassStage", check.arguments);
+        if (check.rewarded) {
+            ASSERT_THAT(Names(answers), ElementsAre("ntfBossReward"));
+            EXPECT_EQ(answers[0].arguments, (CallList{0, CallList{}}));
+        } else {
+            EXPECT_THAT(answers, IsEmpty());
+        }
+        EXPECT_EQ(log.Has("The game server refuses ntfPassStage"), check.refused);
+    }
+    const std::vector<Event> entry = Client().Enter();
+    EXPECT_EQ(IntegerOf(Role(entry).at("max_stage")), 12);
+    EXPECT_EQ(IntegerOf(Role(entry).at("cur_map_stage_max")), 12);
+    EXPECT_THAT(History(entry), ElementsAre(Pair(1, 12)));
+}
+
+TEST_F(SampleGameAnswersThreads, ARebirthGoesToAnotherMapOfTheSampleAndNeverToTheCurrentOrAnUnknownOne) {
+    std::vector<std::int64_t> tableMaps;
+    for (const auto& row : nlohmann::json::parse(ReadTextFile(SourcePath("sample/tables/MapDataItem.json")))) {
+        tableMaps.push_back(row.at("id"));
+    }
+    ASSERT_THAT(tableMaps, ElementsAreArray(SamplePlayers::MAPS));
+
+    const CallList refused = {1, 0, 0, 0, 0};
+    const struct {
+        CallList arguments;
+        CallList answer;
+    } cases[] = {
+        {{1, 7}, refused},  {{4, 7}, refused},         {{0, 7}, refused}, {{257, 7}, refused},       {{2}, refused},
+        {{2, -1}, refused}, {{2, 7}, {0, 2, 1, 0, 0}}, {{2, 1}, refused}, {{1, 1}, {0, 1, 1, 0, 0}},
+    };
+    GameClient ada = Client();
+    ada.Enter();
+    for (const auto& check : cases) {
+        SCOPED_TRACE((IntegerOf(check.arguments.at(0))));
+        const std::vector<Event> answers = ada.Answers("reqReborn", check.arguments);
+        ASSERT_THAT(Names(answers), ElementsAre("respReborn"));
+        EXPECT_EQ(answers[0].arguments, check.answer);
+    }
+    const auto role = Role(Client().Enter());
+    EXPECT_EQ(IntegerOf(role.at("cur_map")), 1);
+    EXPECT_EQ(IntegerOf(role.at("cur_map_stage")), 1);
+    EXPECT_EQ(IntegerOf(role.at("reborn_count")), 2);
+}
+
+TEST_F(SampleGameAnswersThreads, ThePlayersFileKeepsEveryChangeAcrossARestart) {
+    Restart();
+    const std::vector<Event> first = Client().Enter();
+    {
+        GameClient ada = Client();
+        ada.Answers("ntfSycnStageInfo", {14, 3, 40});
+        ada.Answers("reqReborn", {2, 14});
+        ada.Answers("ntfSycnStageInfo", {3, 3, 55});
+        Client("bob").Enter();
+        Client("caf\xe9").Enter();  // Not UTF-8.
+    }
+    const std::int64_t lastSeen = NowSeconds();
+    Restart();
+
+    const std::vector<Event> entry = Client().Enter();
+    const auto role = Role(entry);
+    for (const auto& [field, value] : std::map<std::string, std::int64_t>{{"cur_map", 2},
+                                                                          {"cur_map_stage", 3},
+                                                                          {"cur_map_stage_max", 2},
+                                                                          {"max_stage", 13},
+                                                                          {"reborn_count", 1},
+                                                                          {"level", 3},
+                                                                          {"exp", 55},
+                                                                          {"uid", IntegerOf(Role(first).at("uid"))}}) {
+        EXPECT_EQ(IntegerOf(role.at(field)), value) << field;
+    }
+    EXPECT_THAT(History(entry), ElementsAre(Pair(1, 13), Pair(2, 2)));
+    EXPECT_EQ(Find(entry, "ntfAllItemLoad").arguments, Find(first, "ntfAllItemLoad").arguments);
+    EXPECT_THAT(IntegerOf(Find(entry, "ntfOfflineTime").arguments.at(0)), AllOf(Ge(lastSeen - 2), Le(lastSeen)));
+    EXPECT_NE(Role(Client("bob").Enter()).at("uid"), role.at("uid"));
+    EXPECT_FALSE(log.Has("players file"));
+}
+
+TEST_F(SampleGameAnswersThreads, AnUnreadablePlayersFileIsSetAsideAndTheServerStartsWithoutPlayers) {
+    for (const std::string damaged : {"{\"ada\": {\"level\": ", "", "[1, 2]", "\"ada\""}) {
+        SCOPED_TRACE(damaged);
+        log.Clear();
+        folder.Write("players.json", damaged);
+        Restart();
+        EXPECT_TRUE(log.Has("is damaged"));
+        EXPECT_EQ(folder.Read("players.json.damaged"), damaged);
+
+        const std::vector<Event> entry = Client().Enter();
+        EXPECT_THAT(Names(entry), Not(Contains("ntfOfflineTime"))) << "a new player";
+        EXPECT_NO_THROW(nlohmann::json::parse(folder.Read("players.json"))) << "written anew";
+    }
+}
+
+TEST_F(SampleGameAnswersThreads, AValueOutOfRangeInThePlayersFileTakesANewPlayersValue) {
+    folder.Write("players.json", R"({
+        "ada": {"uid": 10005, "cur_map": 9, "cur_map_stage": 12, "level": -3, "exp": 1.5, "max_stage": "20",
+                "last_seen": 1700000000,
+                "bag": [{"UID": 1, "ResID": 1, "Quality": 9, "Level": 1, "Tower": 1},
+                        {"UID": 2, "ResID": 2, "Quality": 1, "Level": 3, "Tower": 1},
+                        {"UID": 2, "ResID": 3, "Quality": 1, "Level": 3, "Tower": 3}, 7],
+                "history": [{"map": 300, "best": 4}, {"map": 1, "best": 7}, {"map": 2}]},
+        "bob": {"uid": 10005},
+        "cy": 4})");
+    Restart();
+    const std::vector<Event> entry = Client().Enter();
+    const auto role = Role(entry);
+    for (const auto& [field, value] : std::map<std::string, std::int64_t>{
+             {"uid", 10005}, {"cur_map", 1}, {"cur_map_stage", 12}, {"level", 1}, {"exp", 0}, {"max_stage", 0}}) {
+        EXPECT_EQ(IntegerOf(role.at(field)), value) << field;
+    }
+    const auto bag = Bag(entry);
+    ASSERT_THAT(bag, SizeIs(1));
+    EXPECT_EQ(bag[0]->UID, 2u);
+    EXPECT_EQ(bag[0]->Level, 3);
+    EXPECT_THAT(History(entry), ElementsAre(Pair(1, 7)));
+    EXPECT_EQ(IntegerOf(Find(entry, "ntfOfflineTime").arguments.at(0)), 1700000000);
+
+    std::set<std::int64_t> uids;
+    for (const std::string account : {"ada", "bob", "cy"}) {
+        uids.insert(IntegerOf(Role(Client(account).Enter()).at("uid")));
+    }
+    EXPECT_THAT(uids, SizeIs(3)) << "no two accounts share a uid";
+    for (const std::string line :
+         {"on map 9", "has level = -3", "has exp = 1.5", "has max_stage = \"20\"", "bad item {\"UID\":1", "bad item 7",
+          "bad map record {\"map\":300", "of another", "holds no record for cy"}) {
+        EXPECT_TRUE(log.Has(line)) << line;
+    }
+}
+
+TEST_F(SampleGameAnswersThreads, ACallWithoutAnAnswerIsLoggedOnceAndIgnored) {
+    GameClient ada = Client();
+    for (int time = 0; time < 3; ++time) {
+        EXPECT_THAT(ada.Answers("reqUpLevelScience", {3}), IsEmpty());
+    }
+    EXPECT_EQ(log.Count("no answer to reqUpLevelScience"), 1);
+    EXPECT_THAT(server->Clients(), SizeIs(1)) << "the client stays";
+}
+
+}  // namespace
