@@ -1,4 +1,3 @@
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,13 +8,13 @@
 #include "battle/entity_manager.h"
 #include "battle/game_manager.h"
 #include "battle/map/game_map_manager.h"
+#include "battle/sample_battle.h"
 #include "battle/saves/game_save_manager.h"
 #include "battle/stage/phase_manager.h"
 #include "combat/monsters/monster_manager.h"
 #include "combat/towers/tower_manager.h"
 #include "presentation/views/monster_view_manager.h"
 #include "progression/inventory/inventory_manager.h"
-#include "server_client/server_records.h"
 #include "support/battle_fixture.h"
 #include "support/log_capture.h"
 
@@ -24,65 +23,15 @@ namespace {
 
 using testing::ElementsAre;
 
-GameManager& Game() {
-    return GameManager::Instance();
-}
-
-/// The managers of the list, in order, as the module's hook sees them; the list is left as it was.
-std::vector<Ref<IManager>> Listed() {
-    GameManager& game = Game();
-    std::vector<Ref<IManager>> listed;
-    while (game.ManagerCount() > 0) {
-        listed.push_back(game.FindManager<IManager>());
-        game.RemoveAtManager(0);
-    }
-    for (const Ref<IManager>& manager : listed)
-        game.AddManager(manager);
-    return listed;
-}
-
 std::string KindOf(const Ref<IManager>& manager) {
     return std::string(ObjectOf(manager.get())->DynamicType().FullName());
 }
 
-/// The server's items: the two that the sample's tower 1 needs, on it, so that class 1 has its battle tower.
-void LoadItems() {
-    std::vector<Ref<Drovik::BagWeapon>> records;
-    for (const int kind : {1, 2}) {
-        const auto record = Make<Drovik::BagWeapon>();
-        record->UID = static_cast<std::uint64_t>(kind);
-        record->ResID = kind;
-        record->Level = 1;
-        record->Tower = 1;
-        records.push_back(record);
-    }
-    BattleFixture::Deliver("ntfAllItemLoad", {records});
-}
-
-/// A plain login of the sample, as the module performs one: the server's items and offline time come before the
-/// login's end, unless the test says otherwise.
-class BattleLoginTest : public testing::Test {
-protected:
-    BattleLoginTest() {
-        battle.tables.LoadSample();
-        battle.tables.FillLookupMaps();
-    }
-
-    void LogIn(bool itemsFirst = true) {
-        Game().Login(battle.role);
-        if (itemsFirst) LoadItems();
-        battle.Deliver("ntfOfflineTime", {battle.ServerSeconds() - 600});
-        Game().LoginEnd();
-    }
-
-    static TowerManager& Towers() { return *Game().Get<TowerManager>(); }
-
-    BattleFixture battle;
-};
+using BattleLoginTest = SampleBattleTest;
 
 TEST_F(BattleLoginTest, MakesEveryManagerInOrderAndLogsInAgainWithoutALeak) {
     std::vector<Ref<IManager>> made;
-    GameManager::OnBeforeInitManager = [&made] { made = Listed(); };
+    GameManager::OnBeforeInitManager = [&made] { made = ListedManagers(); };
     std::vector<Weak<IManager>> firstLogin;
     for (int login = 0; login < 2; ++login) {
         SCOPED_TRACE(login);

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battle/game_manager.h"
+#include "combat/monsters/monster_behavior.h"
+#include "combat/monsters/monster_manager.h"
+#include "combat/projectiles/projectile_manager.h"
+#include "combat/towers/tower_manager.h"
+#include "effects/buffs/monster_buff_controller.h"
+#include "server_client/server_records.h"
+#include "support/battle_fixture.h"
+
+namespace OrvixLogic {
+
+/// The server's items that give the sample's tower classes their battle towers: the two items that each of `towers`
+/// needs (towers 1 and 2 take items 1 and 2, towers 3 and 4 items 3 and 4, and so on), on it.
+inline void LoadItems(const std::vector<int>& towers = {1}) {
+    std::vector<Ref<Drovik::BagWeapon>> records;
+    for (const int tower : towers) {
+        const int first = (tower + 1) / 2 * 2 - 1;
+        for (const int kind : {first, first + 1}) {
+            const auto record = Make<Drovik::BagWeapon>();
+            record->UID = static_cast<std::uint64_t>(records.size() + 1);
+            record->ResID = kind;
+            record->Level = 1;
+            record->Tower = tower;
+            records.push_back(record);
+        }
+    }
+    BattleFixture::Deliver("ntfAllItemLoad", {records});
+}
+
+/// The managers of the list, in order, as the module's hook sees them; the list is left as it was.
+inline std::vector<Ref<IManager>> ListedManagers() {
+    GameManager& game = GameManager::Instance();
+    std::vector<Ref<IManager>> listed;
+    while (game.ManagerCount() > 0) {
+        listed.push_back(game.FindManager<IManager>());
+        game.RemoveAtManager(0);
+    }
+    for (const Ref<IManager>& manager : listed)
+        game.AddManager(manager);
+    return listed;
+}
+
+/// The sample with every manager, logged in as the module does it: the server's items and offline time come before
+/// the login's end, unless the test says otherwise.
+class SampleBattleTest : public testing::Test {
+protected:
+    SampleBattleTest() {
+        battle.tables.LoadSample();
+        battle.tables.FillLookupMaps();
+    }
+
+    void LogIn(bool itemsFirst = true) {
+        Game().Login(battle.role);
+        if (itemsFirst) LoadItems(battleTowers);
+        battle.Deliver("ntfOfflineTime", {battle.ServerSeconds() - 600});
+        Game().LoginEnd();
+    }
+
+    static constexpr float FRAME = 1.0f / 60;
+
+    static GameManager& Game() { return GameManager::Instance(); }
+    static TowerManager& Towers() { return *Game().Get<TowerManager>(); }
+    static MonsterManager& Monsters() { return *Game().Get<MonsterManager>(); }
+    static ProjectileManager& Projectiles() { return *Game().Get<ProjectileManager>(); }
+
+    /// Builds towers on the bench, as many as `slots`, and puts each on a stage slot from the first on.
+    static void FillStage(int slots) {
+        for (int slot = 0; slot < slots; ++slot) {
+            ASSERT_TRUE(Towers().TrySpawnAtFactory());
+            Towers().TryMoveTowerToStage(Towers().GetFactoryTowers().back(), slot);
+        }
+        ASSERT_EQ(Towers().StageTowerCount(), slots);
+    }
+
+    /// A wave on the path, a shot in flight and a buff on a monster.
+    static bool InFullSwing() {
+        bool buffed = false;
+        for (const Ref<MonsterBehavior>& monster : Monsters().GetAllMonster()) {
+            buffed = buffed || !monster->BuffController()->BuffList().empty();
+        }
+        return buffed && !Projectiles().AllProjectile().empty();
+    }
+
+    /// For a minute at most.
+    void PlayUntilInFullSwing() {
+        for (int frame = 0; frame < 3600 && !InFullSwing(); ++frame)
+            battle.Frame(FRAME);
+        ASSERT_TRUE(InFullSwing());
+    }
+
+    BattleFixture battle;
+    /// Those whose classes the items open.
+    std::vector<int> battleTowers = {1};
+};
+
+}  // namespace OrvixLogic
