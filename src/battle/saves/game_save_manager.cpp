@@ -68,13 +68,19 @@ void ReadTowerSlots(std::string_view text, std::vector<Vector2Int>& list) {
     }
 }
 
-/// A level and the experience within it; neither below 0.
+/// A level or an experience, which is never written below 0.
+std::optional<int> ReadLevel(std::string_view piece) {
+    const std::optional<int> value = ReadInt(piece);
+    return value && *value >= 0 ? value : std::nullopt;
+}
+
+/// A level and the experience within it.
 bool ReadLevelPair(std::string_view text, int& first, int& second) {
     const std::vector<std::string_view> fields = SplitText(text, ',');
     if (fields.size() != 2) return false;
-    const std::optional<int> level = ReadInt(fields[0]);
-    const std::optional<int> exp = ReadInt(fields[1]);
-    if (!level || !exp || *level < 0 || *exp < 0) return false;
+    const std::optional<int> level = ReadLevel(fields[0]);
+    const std::optional<int> exp = ReadLevel(fields[1]);
+    if (!level || !exp) return false;
     first = *level;
     second = *exp;
     return true;
@@ -221,12 +227,12 @@ void GameSaveManager::GetCurrentLevelInfo(int& level, int& maxLevel, int& season
     const std::string text = GetString(SaveKeys::LEVEL);
     const std::vector<std::string_view> pieces = SplitText(text, ',');
     if (pieces.size() < 2) return;
-    const std::optional<int> current = ReadInt(pieces[0]);
-    const std::optional<int> best = ReadInt(pieces[1]);
+    const std::optional<int> current = ReadLevel(pieces[0]);
+    const std::optional<int> best = ReadLevel(pieces[1]);
     if (!current || !best) return;
     level = *current;
     maxLevel = *best;
-    if (pieces.size() > 2) seasonMaxLevel = ReadInt(pieces[2]).value_or(0);
+    if (pieces.size() > 2) seasonMaxLevel = ReadLevel(pieces[2]).value_or(0);
 }
 
 void GameSaveManager::SaveCurrentLevelInfo(int level, int maxLevel, int seasonMaxLevel) {

@@ -148,9 +148,14 @@ TEST_F(SaveStoreTest, DamagedLevelsReadAsMissing) {
     Put(SaveKeys::LEVEL, "40,45");
     Saves().GetCurrentLevelInfo(level, best, season);
     EXPECT_THAT((std::vector{level, best, season}), ElementsAre(40, 45, 0));
-    Put(SaveKeys::LEVEL, "40,x,3");
+    for (const char* damaged : {"40,x,3", "-40,45,3"}) {
+        Put(SaveKeys::LEVEL, damaged);
+        Saves().GetCurrentLevelInfo(level, best, season);
+        EXPECT_THAT((std::vector{level, best, season}), ElementsAre(0, 0, 0)) << damaged;
+    }
+    Put(SaveKeys::LEVEL, "40,45,-3");
     Saves().GetCurrentLevelInfo(level, best, season);
-    EXPECT_THAT((std::vector{level, best, season}), ElementsAre(0, 0, 0));
+    EXPECT_THAT((std::vector{level, best, season}), ElementsAre(40, 45, 0));
 }
 
 TEST_F(SaveStoreTest, DamagedListsLoseOnlyTheDamagedPieces) {
