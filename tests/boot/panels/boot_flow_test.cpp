@@ -123,7 +123,8 @@ TEST_F(BootFlowThreads, AStartDownloadsOnlyWhatHasChangedAndReachesTheGame) {
     PackSample();
     ASSERT_TRUE(Boot()) << testing::PrintToString(log.Failures());
     EXPECT_THAT(TakeDownloads(),
-                UnorderedElementsAre("fileList.txt", "AssetBundles.xml", "scene.main.ab", "staticjson.ab", "dll.ab"));
+                UnorderedElementsAre("fileList.txt", "AssetBundles.xml", "scene.main.ab", "staticjson.ab", "dll.ab",
+                                     "prefab.ab", "map.ab", "ground.ab", "effect.ab"));
     EXPECT_TRUE(log.Has("AutoUpdate ChangeState: 6"));
     EXPECT_TRUE(log.Has("The engine starts"));
     EXPECT_FALSE(log.Has("StartEngine"));  // No error of the module's.
