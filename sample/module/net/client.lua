@@ -25,9 +25,11 @@ Client.current = nil  -- the client that `Start` made last
 --   transport          "tcp" (the default), "ws" or "kcp"
 --   encrypt            whether to use the filter; by default as DrovikArgs.networkEncryptType says
 --   account, password  the login; "guest" and "" by default
---   heartbeatSeconds   between two heartbeats; DrovikArgs.serverHeartbeatTick by default
+--   heartbeatSeconds   between two heartbeats, of real time; DrovikArgs.serverHeartbeatTick by default
 --   missedBeats        heartbeats in a row without a word from the server that count as a drop; 3 by default
---   reconnectSeconds   the wait before connecting again; 2 by default
+--   reconnectSeconds   the wait before connecting again, of real time; 2 by default
+--   convert            convert(name, arguments, count) gives the arguments of a server event as its listeners take
+--                      them, or nil to drop the event; by default they go as they came
 -- Stops the client that was started before.
 function Client.Start(serverInfo, options)
     if Client.current then Client.current:Stop() end
@@ -56,6 +58,7 @@ function Client:ctor(serverInfo, options)
     self.heartbeatSeconds = options.heartbeatSeconds or args.serverHeartbeatTick
     self.missedBeats = options.missedBeats or 3
     self.reconnectSeconds = options.reconnectSeconds or 2
+    self.convert = options.convert or function(_, arguments) return arguments end
 
     self.connection = nil
     self.loggedIn = false
@@ -133,9 +136,15 @@ function Client:Send(kind, values, count)
     return true
 end
 
+-- Waits for that much real time. The game's frames may run faster than the clock, and the server answers by the clock.
+local function waitReal(seconds)
+    local due = FrameClock.RealTime() + seconds
+    wait(function() return FrameClock.RealTime() >= due end)
+end
+
 function Client:Beat(generation)
     while not self.stopped and generation == self.generation do
-        wait(self.heartbeatSeconds)
+        waitReal(self.heartbeatSeconds)
         if self.stopped or generation ~= self.generation then return end
         if self.unanswered >= self.missedBeats then return self:Lost() end
         self.unanswered = self.unanswered + 1
@@ -174,7 +183,7 @@ end
 function Client:Reconnect()
     local generation = self.generation
     routine(function()
-        wait(self.reconnectSeconds)
+        waitReal(self.reconnectSeconds)
         if generation == self.generation then self:Connect() end
     end):Start()
 end
@@ -187,7 +196,9 @@ function Client:OnMessage(id, stream)
         local values, count = Codec.Read(stream)
         local arguments = {}
         for index = 2, count do arguments[index - 1] = values[index] end
-        return Event.fireOut(values[1], arguments)
+        local typed = self.convert(values[1], arguments, count - 1)
+        if typed then Event.fireOut(values[1], typed) end
+        return
     end
     if kind == "Client_onLoginSuccessfully" then
         local values = Codec.Read(stream)

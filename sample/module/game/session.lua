@@ -1,0 +1,110 @@
+-- One player's stay in the battle: the login against the game server, the battle loop, the stages reached and the
+-- logout when the application quits.
+--
+-- After the first login to the server it asks to enter the game; the server answers with the role ("ntfRoleInfo"),
+-- on which the game logs in, then the items, the map history and the offline time, which the game's managers take,
+-- and last "ntfEnterGameEnd", on which the login ends.
+local Role = require "game.role"
+local Autoplay = require "game.autoplay"
+
+local Session = class "Sample.Session"
+
+local Event = Drovik.Event
+
+-- send(name, ...) hands a call to the game server.
+function Session:ctor(send)
+    self.send = send
+    self.role = Role(send)
+    self.autoplay = Autoplay()
+    self.loggedIn = false  -- from the game's login on
+    self.playing = false   -- from the login's end on
+    self.bestLevel = 0     -- the highest level announced in this run
+    self.bestMapLevel = 0  -- the best completed level of the map, as last seen
+    self.stopped = false
+end
+
+function Session:Start()
+    self.role:Listen()
+    Event.registerOut("onLoginBaseapp", self, "OnLoginBaseapp")
+    Event.registerOut("ntfRoleInfo", self, "OnRoleInfo")
+    Event.registerOut("ntfEnterGameEnd", self, "OnEnterGameEnd")
+    Application.Quitting():Add(bind(self, "OnQuit"))
+    routine(self.Loop, self):Start()
+    self.autoplay:Start()
+end
+
+function Session:Game()
+    return OrvixLogic.GameManager.Instance()
+end
+
+function Session:OnLoginBaseapp(_)
+    self.send("reqEnterGame")
+end
+
+function Session:OnRoleInfo(values)
+    self.role:Fill(values)
+    self:Game():Login(self.role.record)
+    self.loggedIn = true
+end
+
+function Session:OnEnterGameEnd()
+    if not self.loggedIn then return print("ntfEnterGameEnd came before the role") end
+    self:Game():LoginEnd()
+    self.playing = true
+    local stage = self:Stage()
+    print("Entered the game on map " .. self.role.state.cur_map .. " at stage " .. stage:CurrentMapLevel() ..
+          ", towers: " .. self:Towers())
+    self:Announce()
+end
+
+-- The battle loop: one update of the game in every rendered frame, once the login has ended.
+function Session:Loop()
+    while not self.stopped do
+        if self.playing then
+            self:Game():Update()
+            self:Announce()
+        end
+        wait()
+    end
+end
+
+function Session:Stage()
+    return self:Game():Get(OrvixLogic.PhaseManager)
+end
+
+function Session:Towers()
+    local towers = self:Game():Get(OrvixLogic.TowerManager)
+    return towers:StageTowerCount() .. " on the stage, " .. towers:FactoryTowerCount() .. " on the bench"
+end
+
+-- Prints each level reached for the first time in this run, and each boss beaten.
+function Session:Announce()
+    local stage = self:Stage()
+    if not stage then return end
+    local level = stage:CurrentMapLevel()
+    if level > self.bestLevel then
+        self.bestLevel = level
+        print("Stage " .. level)
+    end
+    local best = stage:CurrentMapMaxLevel()
+    if best > self.bestMapLevel then
+        if self.bestMapLevel > 0 and stage:CheckBossLevel(best) then print("Boss of stage " .. best .. " beaten") end
+        self.bestMapLevel = best
+    end
+end
+
+-- The logout saves the battle; the application writes the saves to the disk after this.
+function Session:OnQuit()
+    self.stopped = true
+    self.autoplay:Stop()
+    local stage = self:Stage()
+    if stage and self.playing then
+        print("Stage reached: " .. stage:CurrentMapLevel())
+        print("Towers kept: " .. self:Towers())
+    end
+    self:Game():Logout()
+    self.loggedIn = false
+    self.playing = false
+end
+
+return Session
