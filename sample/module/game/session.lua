@@ -81,15 +81,15 @@ end
 function Session:Announce()
     local stage = self:Stage()
     if not stage then return end
-    local level = stage:CurrentMapLevel()
-    if level > self.bestLevel then
-        self.bestLevel = level
-        print("Stage " .. level)
-    end
     local best = stage:CurrentMapMaxLevel()
     if best > self.bestMapLevel then
         if self.bestMapLevel > 0 and stage:CheckBossLevel(best) then print("Boss of stage " .. best .. " beaten") end
         self.bestMapLevel = best
+    end
+    local level = stage:CurrentMapLevel()
+    if level > self.bestLevel then
+        self.bestLevel = level
+        print("Stage " .. level)
     end
 end
 

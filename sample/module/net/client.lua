@@ -28,6 +28,8 @@ Client.current = nil  -- the client that `Start` made last
 --   heartbeatSeconds   between two heartbeats, of real time; DrovikArgs.serverHeartbeatTick by default
 --   missedBeats        heartbeats in a row without a word from the server that count as a drop; 3 by default
 --   reconnectSeconds   the wait before connecting again, of real time; 2 by default
+--   receiveBytes       the least size of the receive ring; 65536 by default, because entering the game is one burst
+--                      of events that does not fit into the ring's built-in size
 --   convert            convert(name, arguments, count) gives the arguments of a server event as its listeners take
 --                      them, or nil to drop the event; by default they go as they came
 -- Stops the client that was started before.
@@ -58,6 +60,8 @@ function Client:ctor(serverInfo, options)
     self.heartbeatSeconds = options.heartbeatSeconds or args.serverHeartbeatTick
     self.missedBeats = options.missedBeats or 3
     self.reconnectSeconds = options.reconnectSeconds or 2
+    local receiveBytes = options.receiveBytes or 65536
+    if Drovik.DrovikArgs.TCP_RECV_BUFFER_MAX < receiveBytes then Drovik.DrovikArgs.TCP_RECV_BUFFER_MAX = receiveBytes end
     self.convert = options.convert or function(_, arguments) return arguments end
 
     self.connection = nil
