@@ -11,6 +11,7 @@
 #include "platform/frame/application.h"
 #include "platform/frame/frame_loop.h"
 #include "platform/render/viewport.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/pointer.h"
 
 namespace {
@@ -142,6 +143,23 @@ private:
                 return;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Pointer::Cancel();
+                return;
+            case SDL_TEXTINPUT: return Keyboard::Type(event.text.text);
+            case SDL_KEYDOWN: return HandleKey(event.key.keysym);
+        }
+    }
+
+    static void HandleKey(const SDL_Keysym& key) {
+        switch (key.sym) {
+            case SDLK_BACKSPACE: return Keyboard::Erase();
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: return Keyboard::Submit();
+            case SDLK_v:
+                if ((key.mod & KMOD_CTRL) == 0) return;
+                if (char* pasted = SDL_GetClipboardText()) {
+                    Keyboard::Type(pasted);
+                    SDL_free(pasted);
+                }
                 return;
         }
     }

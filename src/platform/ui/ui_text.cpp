@@ -1,5 +1,7 @@
 #include "platform/ui/ui_text.h"
 
+#include <algorithm>
+
 #include "platform/drawing/painter.h"
 #include "platform/scene/field_visitor.h"
 #include "platform/scene/scene_object.h"
@@ -20,6 +22,18 @@ Vector2 PlaceOf(TextAlignment alignment) {
 
 Vector2 UiText::TextSize() {
     return CurrentLayout().Size() * m_size;
+}
+
+Vector2 UiText::EndOfText() {
+    const TextLayout& layout = CurrentLayout();
+    const Rect area = GetRect().Area();
+    const Vector2 place = PlaceOf(m_alignment);
+    const float lineHeight = layout.LineHeight() * m_size;
+    const auto lines = static_cast<float>(std::max<std::size_t>(layout.Lines().size(), 1));
+    const float top = area.y + (area.height - lineHeight * lines) * place.y + lineHeight * lines;
+    const float lastWidth = layout.Lines().empty() ? 0 : layout.Lines().back().width * m_size;
+    const float start = area.x + (area.width - lastWidth) * place.x;
+    return {start + lastWidth, top - lineHeight * (lines - 0.5f)};
 }
 
 void UiText::Draw(Painter& painter) {

@@ -34,6 +34,8 @@ public:
 
     /// The room that the text takes, in canvas units, wrapped as it is shown.
     Vector2 TextSize();
+    /// Where a further character would go: after the end of the last line, halfway up it, in the rectangle's space.
+    Vector2 EndOfText();
 
     void Draw(Painter& painter) override;
     void DescribeFields(FieldVisitor& fields) override;
