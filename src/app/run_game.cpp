@@ -12,6 +12,7 @@
 #include "boot/boot_settings.h"
 #include "platform/assets/stores/background_operation.h"
 #include "platform/assets/stores/scene_loader.h"
+#include "platform/backends/sound_device.h"
 #include "platform/backends/window.h"
 #include "platform/core/process_state.h"
 #include "platform/frame/application.h"
@@ -56,6 +57,7 @@ public:
     /// Whether all went well. Throws when the game cannot start.
     bool Play() {
         OpenWindow();
+        OpenSound();
         OpenData();
         ApplySettings();
         LoadFirstScene();
@@ -71,6 +73,16 @@ private:
         if (m_options.headless) return;
         WithAdvice("With --headless the game runs without one.",
                    [this] { m_window = Window::Open({.waitsForDisplay = !m_options.fast}); });
+    }
+
+    /// A machine without sound plays on in silence.
+    void OpenSound() {
+        if (m_options.headless) return;
+        try {
+            m_sound = SoundDevice::Open();
+        } catch (const std::exception& error) {
+            LogSink::Warning(error.what());
+        }
     }
 
     void OpenData() const {
@@ -131,6 +143,7 @@ private:
     const Options& m_options;
     const QuitSignals& m_signals;
     Ref<Window> m_window;
+    Ref<SoundDevice> m_sound;
     bool m_reachedGame = false;
 };
 

@@ -49,15 +49,24 @@ std::string TestPng() {
 }
 
 std::string TestWav(int sampleCount) {
-    constexpr unsigned PCM = 1, CHANNELS = 1, RATE = 8000, SAMPLE_SIZE = 2;
-    const std::string format = LittleEndian(PCM, 2) + LittleEndian(CHANNELS, 2) + LittleEndian(RATE, 4) +
-                               LittleEndian(RATE * SAMPLE_SIZE, 4) + LittleEndian(SAMPLE_SIZE, 2) +
-                               LittleEndian(8 * SAMPLE_SIZE, 2);
-    std::string samples;
+    Samples samples{1, 8000, {}};
     for (int i = 0; i < sampleCount; ++i) {
-        samples += LittleEndian(i, SAMPLE_SIZE);
+        samples.values.push_back(static_cast<std::int16_t>(i));
     }
-    return Chunk("RIFF", "WAVE" + Chunk("fmt ", format) + Chunk("data", samples));
+    return WavFile(samples);
+}
+
+std::string WavFile(const Samples& samples) {
+    constexpr unsigned PCM = 1, SAMPLE_SIZE = 2;
+    const auto channels = static_cast<unsigned>(samples.channels), rate = static_cast<unsigned>(samples.rate);
+    const std::string format = LittleEndian(PCM, 2) + LittleEndian(channels, 2) + LittleEndian(rate, 4) +
+                               LittleEndian(rate * channels * SAMPLE_SIZE, 4) +
+                               LittleEndian(channels * SAMPLE_SIZE, 2) + LittleEndian(8 * SAMPLE_SIZE, 2);
+    std::string data;
+    for (const std::int16_t sample : samples.values) {
+        data += LittleEndian(static_cast<std::uint16_t>(sample), SAMPLE_SIZE);
+    }
+    return Chunk("RIFF", "WAVE" + Chunk("fmt ", format) + Chunk("data", data));
 }
 
 std::string TestFont() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pack/packer.h"
+#include "platform/assets/media.h"
 #include "support/game_folders.h"
 
 /// A content folder for one test, which is packed into the game's package folder and a CDN tree. Loads run in
@@ -48,5 +49,7 @@ std::string UncheckedBundle(TestContent::Files files);
 std::string TestPng();
 /// The file of a mono sound at 8000 samples a second, whose samples count up from 0.
 std::string TestWav(int sampleCount = 800);
+/// The file of these samples, as 16-bit PCM.
+std::string WavFile(const Samples& samples);
 /// Only as much of a font file as loading looks at; nothing can be drawn with it.
 std::string TestFont();

@@ -1,0 +1,103 @@
+#include "platform/audio/sound_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/frame/frame_clock.h"
+#include "platform/scene/component_types.h"
+#include "platform/scene/field_visitor.h"
+
+namespace {
+
+const ComponentRegistration<SoundSource> registration;
+
+/// The running sources, in the order they began to run. Each takes itself out in `OnDisabled`.
+std::vector<SoundSource*>& RunningSources() {
+    static std::vector<SoundSource*> sources;
+    return sources;
+}
+
+float LengthOf(const Ref<SoundClip>& clip) {
+    return Exists(clip) ? clip->Length() : 0;
+}
+
+}  // namespace
+
+void SoundSource::SetClip(Ref<SoundClip> clip) {
+    Stop();
+    m_clip = std::move(clip);
+}
+
+void SoundSource::SetVolume(float volume) {
+    m_volume = std::isnan(volume) ? 0 : std::clamp(volume, 0.0f, 1.0f);
+}
+
+void SoundSource::Play() {
+    Stop();
+    if (!IsRunning() || LengthOf(m_clip) <= 0) return;
+    m_playing = true;
+    m_loopsNow = m_loops;
+    ++m_take;
+    m_startedAt = FrameClock::ExactRealTime();
+}
+
+void SoundSource::Stop() {
+    m_playing = false;
+    m_pausedAt = -1;
+}
+
+void SoundSource::Pause() {
+    if (IsPlaying()) m_pausedAt = FrameClock::ExactRealTime();
+}
+
+void SoundSource::Resume() {
+    if (!IsPaused()) return;
+    m_startedAt += FrameClock::ExactRealTime() - m_pausedAt;
+    m_pausedAt = -1;
+}
+
+bool SoundSource::IsPlaying() const {
+    return IsSounding() && m_pausedAt < 0;
+}
+
+double SoundSource::Position() const {
+    if (!IsSounding()) return 0;
+    const double elapsed = Elapsed();
+    return m_loopsNow ? std::fmod(elapsed, static_cast<double>(LengthOf(m_clip))) : elapsed;
+}
+
+std::vector<SoundVoice> SoundSource::Voices() {
+    std::vector<SoundVoice> voices;
+    for (const SoundSource* source : RunningSources()) {
+        if (!source->IsSounding()) continue;
+        voices.push_back({source->InstanceId(), source->m_clip, source->m_take, source->Position(),
+                          source->m_muted ? 0 : source->m_volume, source->m_loopsNow, source->IsPaused()});
+    }
+    return voices;
+}
+
+void SoundSource::DescribeFields(FieldVisitor& fields) {
+    fields.Field("clip", m_clip);
+    fields.Field("volume", m_volume);
+    fields.Field("loop", m_loops);
+    fields.Field("mute", m_muted);
+}
+
+void SoundSource::OnEnabled() {
+    RunningSources().push_back(this);
+}
+
+void SoundSource::OnDisabled() {
+    Stop();
+    std::erase(RunningSources(), this);
+}
+
+bool SoundSource::IsSounding() const {
+    if (!m_playing || !IsRunning()) return false;
+    const float length = LengthOf(m_clip);
+    return length > 0 && (m_loopsNow || Elapsed() < length);
+}
+
+double SoundSource::Elapsed() const {
+    return (m_pausedAt >= 0 ? m_pausedAt : FrameClock::ExactRealTime()) - m_startedAt;
+}

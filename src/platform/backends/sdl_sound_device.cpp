@@ -1,0 +1,172 @@
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fmt/format.h>
+
+#include "platform/audio/sound_source.h"
+#include "platform/backends/sound_device.h"
+#include "platform/core/log_sink.h"
+#include "platform/frame/frame_loop.h"
+
+namespace {
+
+constexpr int WANTED_RATE = 44100;
+constexpr int WANTED_CHANNELS = 2;
+constexpr int BUFFER_SAMPLES = 1024;  ///< About 23 ms: the delay between a change and hearing it.
+constexpr int FIRST_MIXER_CHANNELS = 32;
+
+using SampleBytes = std::vector<Uint8>;
+
+[[noreturn]] void Fail(std::string_view reason) {
+    throw std::runtime_error(fmt::format("Cannot open the sound output: {}", reason));
+}
+
+/// The library's sound part and its mixer, for as long as this exists.
+class Mixer {
+public:
+    Mixer() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) Fail(SDL_GetError());
+        if (Mix_OpenAudio(WANTED_RATE, AUDIO_S16SYS, WANTED_CHANNELS, BUFFER_SAMPLES) != 0) {
+            const std::string reason = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            Fail(reason);
+        }
+        Mix_QuerySpec(&m_rate, &m_format, &m_channels);
+        Mix_AllocateChannels(FIRST_MIXER_CHANNELS);
+    }
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+    ~Mixer() {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    /// The samples in the output's format; empty when they cannot be converted.
+    SampleBytes Convert(const Samples& samples) const {
+        const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
+            SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(samples.channels), samples.rate, m_format,
+                               static_cast<Uint8>(m_channels), m_rate),
+            &SDL_FreeAudioStream);
+        const int bytes = static_cast<int>(samples.values.size() * sizeof samples.values[0]);
+        if (!stream || SDL_AudioStreamPut(stream.get(), samples.values.data(), bytes) != 0 ||
+            SDL_AudioStreamFlush(stream.get()) != 0) {
+            LogSink::Error(fmt::format("A sound cannot be converted for the output: {}", SDL_GetError()));
+            return {};
+        }
+        SampleBytes converted(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())));
+        const int got = SDL_AudioStreamGet(stream.get(), converted.data(), static_cast<int>(converted.size()));
+        converted.resize(static_cast<std::size_t>(std::max(got, 0)));
+        return converted;
+    }
+
+    /// Bytes of one sample in every channel.
+    std::size_t FrameBytes() const { return static_cast<std::size_t>(SDL_AUDIO_BITSIZE(m_format) / 8 * m_channels); }
+    int Rate() const { return m_rate; }
+
+private:
+    int m_rate = 0;
+    Uint16 m_format = 0;
+    int m_channels = 0;
+};
+
+/// A clip's samples as the mixer takes them. The channels that play it share it.
+struct ClipCopy {
+    Weak<SoundClip> clip;
+    std::shared_ptr<const SampleBytes> bytes;
+};
+
+/// One source being heard.
+struct Channel {
+    int number = 0;
+    std::uint32_t take = 0;
+    std::shared_ptr<const SampleBytes> bytes;  ///< Outlives `chunk`, which points into it.
+    std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)> chunk{nullptr, &Mix_FreeChunk};
+    int volume = -1;
+    bool paused = false;
+    bool seen = false;
+};
+
+class SdlSoundDevice : public SoundDevice {
+public:
+    SdlSoundDevice() { FrameLoop::Add(FramePhase::Render, {this, &SdlSoundDevice::Update}); }
+
+    int VoiceCount() const override { return static_cast<int>(m_channels.size()); }
+
+private:
+    void Update() {
+        for (auto& [source, channel] : m_channels) {
+            channel.seen = false;
+        }
+        for (const SoundVoice& voice : SoundSource::Voices()) {
+            auto found = m_channels.find(voice.source);
+            if (found != m_channels.end() && found->second.take != voice.take) {
+                m_channels.erase(found);  // Its chunk halts the channel as it goes.
+                found = m_channels.end();
+            }
+            if (Channel* channel = found != m_channels.end() ? &found->second : Start(voice)) Follow(*channel, voice);
+        }
+        std::erase_if(m_channels, [](const auto& entry) { return !entry.second.seen; });
+        std::erase_if(m_copies, [](const auto& entry) {
+            return !Exists(entry.second.clip.lock()) && entry.second.bytes.use_count() == 1;
+        });
+    }
+
+    Channel* Start(const SoundVoice& voice) {
+        std::shared_ptr<const SampleBytes> bytes = CopyOf(voice.clip);
+        const std::size_t frame = m_mixer.FrameBytes();
+        const std::size_t offset = voice.loops ? 0 : static_cast<std::size_t>(voice.position * m_mixer.Rate()) * frame;
+        if (offset >= bytes->size()) return nullptr;
+
+        Channel channel{.number = FreeChannel(), .take = voice.take, .bytes = bytes};
+        channel.chunk.reset(
+            Mix_QuickLoad_RAW(const_cast<Uint8*>(bytes->data() + offset), static_cast<Uint32>(bytes->size() - offset)));
+        if (!channel.chunk || Mix_PlayChannel(channel.number, channel.chunk.get(), voice.loops ? -1 : 0) < 0) {
+            LogSink::Error(fmt::format("The sound {} cannot be played: {}", voice.clip->Name(), Mix_GetError()));
+            return nullptr;
+        }
+        return &m_channels.insert_or_assign(voice.source, std::move(channel)).first->second;
+    }
+
+    void Follow(Channel& channel, const SoundVoice& voice) {
+        channel.seen = true;
+        const int volume = static_cast<int>(std::lround(voice.gain * MIX_MAX_VOLUME));
+        if (volume != channel.volume) Mix_Volume(channel.number, channel.volume = volume);
+        if (voice.paused == channel.paused) return;
+        voice.paused ? Mix_Pause(channel.number) : Mix_Resume(channel.number);
+        channel.paused = voice.paused;
+    }
+
+    int FreeChannel() {
+        std::vector<bool> taken(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
+        for (const auto& [source, channel] : m_channels) {
+            taken[static_cast<std::size_t>(channel.number)] = true;
+        }
+        for (std::size_t number = 0; number < taken.size(); ++number) {
+            if (!taken[number]) return static_cast<int>(number);
+        }
+        Mix_AllocateChannels(static_cast<int>(taken.size() * 2));
+        return static_cast<int>(taken.size());
+    }
+
+    std::shared_ptr<const SampleBytes> CopyOf(const Ref<SoundClip>& clip) {
+        ClipCopy& copy = m_copies[clip->InstanceId()];
+        if (!copy.bytes) copy = {clip, std::make_shared<const SampleBytes>(m_mixer.Convert(clip->GetSamples()))};
+        return copy.bytes;
+    }
+
+    Mixer m_mixer;
+    std::unordered_map<ObjectId, ClipCopy> m_copies;
+    std::unordered_map<ObjectId, Channel> m_channels;  ///< By source.
+};
+
+}  // namespace
+
+Ref<SoundDevice> SoundDevice::Open() {
+    return Make<SdlSoundDevice>();
+}

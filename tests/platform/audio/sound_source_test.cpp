@@ -1,0 +1,104 @@
+#include <gmock/gmock.h>
+
+#include "platform/audio/sound_source.h"
+#include "platform/scene/scene_object.h"
+#include "support/frames.h"
+#include "support/sound_capture.h"
+
+namespace {
+
+using testing::DoubleNear;
+
+/// Half a second of tone.
+Ref<SoundClip> HalfSecondClip() {
+    return Make<SoundClip>("tone", ToneSamples(440, 0.5f));
+}
+
+struct SoundSourceTest : testing::Test {
+    Ref<SoundSource> source = SceneObject::Create("Speaker")->AddComponent<SoundSource>();
+};
+
+TEST_F(SoundSourceTest, KeepsTimeWithoutADeviceAndEndsWithItsClip) {
+    source->SetClip(HalfSecondClip());
+    source->Play();
+    RunSeconds(0.25f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_THAT(source->Position(), DoubleNear(0.25, 1e-6));
+    RunSeconds(0.25f);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(source->Position(), 0);
+}
+
+TEST_F(SoundSourceTest, LoopGoesRoundUntilStopped) {
+    source->SetClip(HalfSecondClip());
+    source->SetLoops(true);
+    source->Play();
+    RunSeconds(1.125f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_THAT(source->Position(), DoubleNear(0.125, 1e-6));
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(SoundSourceTest, PauseHoldsThePlayheadAndResumeGoesOnFromIt) {
+    source->SetClip(HalfSecondClip());
+    source->Play();
+    RunSeconds(0.125f);
+    source->Pause();
+    RunSeconds(2);
+    EXPECT_TRUE(source->IsPaused() && !source->IsPlaying());
+    EXPECT_THAT(source->Position(), DoubleNear(0.125, 1e-6));
+    source->Resume();
+    RunSeconds(0.25f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_THAT(source->Position(), DoubleNear(0.375, 1e-6));
+    RunSeconds(0.125f);
+    EXPECT_FALSE(source->IsPlaying() || source->IsPaused());
+}
+
+TEST_F(SoundSourceTest, NothingPlaysWithoutAClipOrARunningSource) {
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+
+    source->SetClip(Make<SoundClip>("empty", Samples()));
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+
+    source->SetClip(HalfSecondClip());
+    source->SetEnabled(false);
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+
+    source->SetEnabled(true);
+    source->Play();
+    source->Owner().SetActive(false);
+    source->Owner().SetActive(true);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(SoundSourceTest, VoicesAreTheSourcesHeardWithTheirGainAndTake) {
+    const Ref<SoundSource> other = SceneObject::Create("Other")->AddComponent<SoundSource>();
+    source->SetClip(HalfSecondClip());
+    other->SetClip(HalfSecondClip());
+    source->SetVolume(3);
+    source->Play();
+    other->SetVolume(0.5f);
+    other->SetMuted(true);
+    other->Play();
+    other->Pause();
+    const std::uint32_t firstTake = SoundSource::Voices().at(0).take;
+
+    source->Play();
+    const std::vector<SoundVoice> voices = SoundSource::Voices();
+    ASSERT_EQ(voices.size(), 2);
+    EXPECT_EQ(std::tuple(voices[0].source, voices[0].gain, voices[0].paused),
+              std::tuple(source->InstanceId(), 1, false));
+    EXPECT_NE(voices[0].take, firstTake);
+    EXPECT_EQ(std::tuple(voices[1].gain, voices[1].paused), std::tuple(0, true));
+
+    other->Stop();
+    source->Owner().DestroyNow();
+    EXPECT_TRUE(SoundSource::Voices().empty());
+}
+
+}  // namespace
