@@ -22,14 +22,27 @@
 #include "combat/towers/tower_manager.h"
 #include "config/indexer_static.h"
 #include "config/role_data.h"
+#include "effects/cycle_skills/cycle_skill_manager.h"
+#include "effects/pets/pet_manager.h"
+#include "effects/skills/skill_manager.h"
 #include "framework/logging/odebug.h"
 #include "framework/timers/timer_manager.h"
 #include "platform/core/log_sink.h"
 #include "platform/core/process_state.h"
 #include "platform/core/scope_exit.h"
 #include "platform/frame/frame_clock.h"
+#include "presentation/views/buff_view_manager.h"
 #include "presentation/views/monster_view_manager.h"
+#include "presentation/views/projectile_view_manager.h"
+#include "presentation/views/skill_view_manager.h"
+#include "presentation/views/summon_view_manager.h"
+#include "presentation/views/tower_view_manager.h"
+#include "progression/auto_combine/auto_combine_manager.h"
+#include "progression/heroes/hero_manager.h"
 #include "progression/inventory/inventory_manager.h"
+#include "progression/relics/relictor_manager.h"
+#include "progression/science/science_tree_manager.h"
+#include "runestones/rune_stone_manager.h"
 #include "server_client/event.h"
 
 namespace OrvixLogic {
@@ -54,33 +67,20 @@ Ref<IManager> MakeManager() {
     return Make<T>();
 }
 
-/// The order in which a login makes its managers, and so the order of every phase and tick. The commented ones join
-/// at their places as they are built.
+/// The order in which a login makes its managers, and so the order of every phase and tick.
 const ManagerKind CREATION_ORDER[] = {
-    {ManagerGroup::Logic, &MakeManager<GameSaveManager>},
-    {ManagerGroup::Logic, &MakeManager<GameMapManager>},
-    {ManagerGroup::Logic, &MakeManager<PhaseManager>},
-    {ManagerGroup::Logic, &MakeManager<ResourceManager>},
-    // RelictorManager
-    {ManagerGroup::Logic, &MakeManager<InventoryManager>},
-    // HeroManager
-    // SkillManager
-    // ScienceTreeManager
-    // RuneStoneManager
-    // CycleSkillManager
-    {ManagerGroup::Entity, &MakeManager<EntityManager>},
-    {ManagerGroup::Entity, &MakeManager<ProjectileManager>},
-    {ManagerGroup::Entity, &MakeManager<MonsterManager>},
-    {ManagerGroup::Entity, &MakeManager<TowerManager>},
-    {ManagerGroup::Entity, &MakeManager<SummonManager>},
-    // PetManager
-    // AutoCombineManager
-    // ProjectileViewManager
-    {ManagerGroup::View, &MakeManager<MonsterViewManager>},
-    // TowerViewManager
-    // SummonViewManager
-    // BuffViewManager
-    // SkillViewManager
+    {ManagerGroup::Logic, &MakeManager<GameSaveManager>},      {ManagerGroup::Logic, &MakeManager<GameMapManager>},
+    {ManagerGroup::Logic, &MakeManager<PhaseManager>},         {ManagerGroup::Logic, &MakeManager<ResourceManager>},
+    {ManagerGroup::Logic, &MakeManager<RelictorManager>},      {ManagerGroup::Logic, &MakeManager<InventoryManager>},
+    {ManagerGroup::Logic, &MakeManager<HeroManager>},          {ManagerGroup::Logic, &MakeManager<SkillManager>},
+    {ManagerGroup::Logic, &MakeManager<ScienceTreeManager>},   {ManagerGroup::Logic, &MakeManager<RuneStoneManager>},
+    {ManagerGroup::Logic, &MakeManager<CycleSkillManager>},    {ManagerGroup::Entity, &MakeManager<EntityManager>},
+    {ManagerGroup::Entity, &MakeManager<ProjectileManager>},   {ManagerGroup::Entity, &MakeManager<MonsterManager>},
+    {ManagerGroup::Entity, &MakeManager<TowerManager>},        {ManagerGroup::Entity, &MakeManager<SummonManager>},
+    {ManagerGroup::Entity, &MakeManager<PetManager>},          {ManagerGroup::Entity, &MakeManager<AutoCombineManager>},
+    {ManagerGroup::View, &MakeManager<ProjectileViewManager>}, {ManagerGroup::View, &MakeManager<MonsterViewManager>},
+    {ManagerGroup::View, &MakeManager<TowerViewManager>},      {ManagerGroup::View, &MakeManager<SummonViewManager>},
+    {ManagerGroup::View, &MakeManager<BuffViewManager>},       {ManagerGroup::View, &MakeManager<SkillViewManager>},
 };
 
 /// Calls every manager of a list in order. The count is read at every step, and each is held for its call.

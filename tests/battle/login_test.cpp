@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 #include "battle/saves/game_save_manager.h"
 #include "battle/stage/phase_manager.h"
 #include "combat/monsters/monster_manager.h"
+#include "combat/summons/summon_manager.h"
+#include "combat/towers/tower_attacker.h"
+#include "combat/towers/tower_behavior.h"
 #include "combat/towers/tower_manager.h"
 #include "presentation/views/monster_view_manager.h"
 #include "progression/inventory/inventory_manager.h"
@@ -21,10 +25,42 @@
 namespace OrvixLogic {
 namespace {
 
-using testing::ElementsAre;
+using testing::ElementsAreArray;
 
+/// What a login makes, in its order, with how each is ticked.
+const std::vector<std::string> MANAGERS_IN_ORDER = {
+    "OrvixLogic.GameSaveManager step",
+    "OrvixLogic.GameMapManager -",
+    "OrvixLogic.PhaseManager -",
+    "OrvixLogic.ResourceManager step",
+    "OrvixLogic.RelictorManager -",
+    "OrvixLogic.InventoryManager -",
+    "OrvixLogic.HeroManager -",
+    "OrvixLogic.SkillManager frame",
+    "OrvixLogic.ScienceTreeManager -",
+    "OrvixLogic.RuneStoneManager frame",
+    "OrvixLogic.CycleSkillManager frame",
+    "OrvixLogic.EntityManager step",
+    "OrvixLogic.ProjectileManager -",
+    "OrvixLogic.MonsterManager frame",
+    "OrvixLogic.TowerManager -",
+    "OrvixLogic.SummonManager -",
+    "OrvixLogic.PetManager -",
+    "OrvixLogic.AutoCombineManager -",
+    "OrvixLogic.ProjectileViewManager step",
+    "OrvixLogic.MonsterViewManager frame",
+    "OrvixLogic.TowerViewManager frame",
+    "OrvixLogic.SummonViewManager step",
+    "OrvixLogic.BuffViewManager -",
+    "OrvixLogic.SkillViewManager -",
+};
+
+/// A manager's class, and how the game manager ticks it: "-", "frame", "step" (the fixed step) or "frame+step".
 std::string KindOf(const Ref<IManager>& manager) {
-    return std::string(ObjectOf(manager.get())->DynamicType().FullName());
+    const bool frame = As<IDynamicManager>(manager) != nullptr;
+    const bool step = As<IDynamicFixedManager>(manager) != nullptr;
+    const char* tick = frame ? (step ? "frame+step" : "frame") : (step ? "step" : "-");
+    return fmt::format("{} {}", ObjectOf(manager.get())->DynamicType().FullName(), tick);
 }
 
 using BattleLoginTest = SampleBattleTest;
@@ -39,14 +75,10 @@ TEST_F(BattleLoginTest, MakesEveryManagerInOrderAndLogsInAgainWithoutALeak) {
         std::vector<std::string> kinds;
         for (const Ref<IManager>& manager : made)
             kinds.push_back(KindOf(manager));
-        EXPECT_THAT(kinds,
-                    ElementsAre("OrvixLogic.GameSaveManager", "OrvixLogic.GameMapManager", "OrvixLogic.PhaseManager",
-                                "OrvixLogic.ResourceManager", "OrvixLogic.InventoryManager", "OrvixLogic.EntityManager",
-                                "OrvixLogic.ProjectileManager", "OrvixLogic.MonsterManager", "OrvixLogic.TowerManager",
-                                "OrvixLogic.SummonManager", "OrvixLogic.MonsterViewManager"));
-        EXPECT_EQ(GameManager::LOGIC_MANAGER_INDEX, 5);
-        EXPECT_EQ(GameManager::ENTITY_MANAGER_INDEX, 10);
-        EXPECT_EQ(GameManager::VIEW_MANAGER_INDEX, 11);
+        EXPECT_THAT(kinds, ElementsAreArray(MANAGERS_IN_ORDER));
+        EXPECT_EQ(GameManager::LOGIC_MANAGER_INDEX, 11);
+        EXPECT_EQ(GameManager::ENTITY_MANAGER_INDEX, 18);
+        EXPECT_EQ(GameManager::VIEW_MANAGER_INDEX, 24);
         EXPECT_EQ(Game().ManagerCount(), static_cast<int>(made.size()));
         for (const Ref<IManager>& manager : made) {
             EXPECT_EQ(Game().Get(ObjectOf(manager.get())->DynamicType()), manager.get()) << KindOf(manager);
@@ -69,6 +101,24 @@ TEST_F(BattleLoginTest, MakesEveryManagerInOrderAndLogsInAgainWithoutALeak) {
     for (const Weak<IManager>& previous : firstLogin) {
         EXPECT_TRUE(previous.expired()) << "the last login's managers are freed";
     }
+}
+
+TEST_F(BattleLoginTest, ManagersWithoutStateYetLeaveATowersDamageAsTheirAbsenceWould) {
+    const auto builtTowersDamage = [this] {
+        LogIn();
+        EXPECT_TRUE(Towers().TrySpawnAtFactory());
+        const double damage = Towers().GetFactoryTowers().back()->m_attacker->SelfDamage().ToDouble();
+        battle.Logout();
+        return damage;
+    };
+    const double withEveryManager = builtTowersDamage();
+    GameManager::OnBeforeInitManager = [] {
+        BattleFixture::KeepOnlyManagers<GameSaveManager, GameMapManager, PhaseManager, ResourceManager,
+                                        InventoryManager, EntityManager, ProjectileManager, MonsterManager,
+                                        TowerManager, SummonManager, MonsterViewManager>();
+    };
+    EXPECT_GT(withEveryManager, 0);
+    EXPECT_EQ(builtTowersDamage(), withEveryManager);
 }
 
 TEST_F(BattleLoginTest, SavedTowersWaitForTheItemsThatComeAfterTheLoginsEnd) {
