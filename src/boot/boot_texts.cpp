@@ -1,20 +1,17 @@
 // The boot texts of `CommonMethodStatic`, which its header declares for the whole game.
 
-#include <map>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "framework/common_method_static.h"
 #include "framework/logging/odebug.h"
-#include "platform/core/process_state.h"
 #include "platform/storage/preferences.h"
 
 namespace OrvixLogic {
 namespace {
 
 constexpr std::string_view LANGUAGE_KEY = "LocalizationLanguage";
-constexpr int ENGLISH = 2;
 constexpr int ENGLISH_OFFSET = 1000;  ///< An English text's id is the Chinese one's plus this.
 
 struct BootText {
@@ -42,21 +39,12 @@ constexpr BootText BOOT_TEXTS[] = {
     {1014, "正在获取服务器基本信息", "Waiting for server response"},
 };
 
-// The class's statics, kept beside the texts that fill them.
-std::map<int, std::string> m_textStrDic;
-bool s_bIsChinese = true;
-
-const ResetHook resetTexts(ResetStage::Game, [] {
-    m_textStrDic.clear();
-    s_bIsChinese = true;
-});
-
 }  // namespace
 
 void CommonMethodStatic::LoadLocalLanguageSet() {
     if (!Preferences::Has(LANGUAGE_KEY)) {
         s_bIsChinese = true;
-    } else if (Preferences::GetInt(LANGUAGE_KEY) == ENGLISH) {
+    } else if (Preferences::GetInt(LANGUAGE_KEY) == ENGLISH_ENUM_VALUE) {
         s_bIsChinese = false;
     }
 }

@@ -6,9 +6,29 @@
 #include <fmt/format.h>
 
 #include "platform/core/numbers.h"
+#include "platform/core/process_state.h"
 #include "platform/text/unicode.h"
 
 namespace OrvixLogic {
+namespace {
+
+const ResetHook resetStatics(ResetStage::Game, [] {
+    using Statics = CommonMethodStatic;
+    Statics::s_openCloudTime_long = Statics::DEFAULT_OPEN_CLOUD_TIME_LONG;
+    Statics::s_openCloudTime_short = Statics::DEFAULT_OPEN_CLOUD_TIME_SHORT;
+    Statics::s_closeCloudTime = Statics::DEFAULT_CLOSE_CLOUD_TIME;
+    Statics::s_effectPrefabMap.clear();
+    Statics::s_matPrefabMap.clear();
+    Statics::s_monsterPrefabCacheMap.clear();
+    Statics::s_projectilePrefabCacheMap.clear();
+    Statics::s_towerPrefabCacheMap.clear();
+    Statics::s_summonPrefabCacheMap.clear();
+    Statics::m_materialDic.clear();
+    Statics::m_textStrDic.clear();
+    Statics::s_bIsChinese = true;
+});
+
+}  // namespace
 
 Color CommonMethodStatic::HexToColor(std::string_view hex) {
     constexpr std::size_t DIGITS = 6;
@@ -18,6 +38,14 @@ Color CommonMethodStatic::HexToColor(std::string_view hex) {
     }
     const auto channel = [rgb](int shift) { return static_cast<float>(rgb >> shift & 0xFF) / 255; };
     return {channel(16), channel(8), channel(0), 1};
+}
+
+DateTime CommonMethodStatic::GetUTCTimeByTimeStamp(int timeStamp) {
+    return SERVER_EPOCH.PlusSeconds(timeStamp);
+}
+
+DateTime CommonMethodStatic::GetUTCTimeByMSTimeStamp(std::int64_t timeMsStamp) {
+    return SERVER_EPOCH.PlusMilliseconds(timeMsStamp);
 }
 
 std::int64_t CommonMethodStatic::GetTimeStampByUTCTime(DateTime time) {

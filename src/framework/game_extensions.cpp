@@ -1,5 +1,7 @@
 #include "framework/game_extensions.h"
 
+#include "platform/core/numbers.h"
+
 // The two enumerations list the same stats in the same order, except that no item rolls `DamageCount`.
 
 ETowerAdditiveStatus GameExtensions::Remap(EValidRandomStatus status) {
@@ -16,4 +18,18 @@ EValidRandomStatus GameExtensions::Remap(ETowerAdditiveStatus status) {
 
 ETowerAdditiveStatus GameExtensions::Remap(int serverStatus) {
     return Remap(static_cast<EValidRandomStatus>(serverStatus));
+}
+
+bool GameExtensions::IsInt(ETowerAdditiveStatus status) {
+    using enum ETowerAdditiveStatus;
+    return status == DamageCount || status == SharpPenetration || status == BlastPenetration ||
+           status == MagicPenetration;
+}
+
+Value GameExtensions::ToValue(Vector2 vec) {
+    return {vec.x, RoundHalfEven(vec.y)};
+}
+
+bool GameExtensions::Contains(Vector2 bound, float v) {
+    return bound.x <= v && v <= bound.y;
 }

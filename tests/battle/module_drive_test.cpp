@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/game_manager.h"
+#include "framework/common_method_static.h"
 #include "support/battle_fixture.h"
 #include "support/test_module.h"
 
@@ -61,6 +62,26 @@ TEST(GameManagerModuleTest, ModuleWritesAManagerThatIsRegisteredAndTicked) {
             assert(ticker.frames == 2 and ticker.lastSpeed == 2)
         end)");
     CallModule("Drive", {battle.role});
+}
+
+// The helpers are declared over forward declarations and defined in several folders; the module still finds each
+// under its one class.
+TEST(GameExtensionsModuleTest, ModuleReachesTheSharedHelpersByTheirClassNames) {
+    BattleFixture battle;
+    battle.state->serverMilliseconds = 1'700'000'000'999;
+    battle.Login();
+    RunInModule(R"(
+        local statics = OrvixLogic.CommonMethodStatic
+        assert(statics.NowTimeStamp() == 1700000000)
+        assert(statics.s_closeCloudTime == 1500 and statics.s_openCloudTime_long == 3800)
+        statics.s_closeCloudTime = 100
+        local moved = OrvixLogic.EMoveTowerResult
+        assert(GameExtensions.Contains(OrvixLogic.Vector2Int{x = 1, y = 5}, 5))
+        assert(not GameExtensions.Contains(Vector2(1, 5), float(5.5)))
+        assert(not GameExtensions.Contains(moved.Move, moved.F2S))
+        assert(GameExtensions.GetCoef(EPetRarity.Count) == 1)
+        assert(GameExtensions.IsInt(ETowerAdditiveStatus.DamageCount)))");
+    EXPECT_EQ(CommonMethodStatic::s_closeCloudTime, 100);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "battle/battle_extensions.h"
+#include "battle/component_access.h"
 #include "battle/entity_manager.h"
 #include "battle/test_managers.h"
 #include "battle/unit_entity.h"
@@ -98,7 +98,7 @@ TEST_F(UnitTest, ComponentsWakeInOrderAndStartTogether) {
 TEST_F(UnitTest, GetComponentFindsTheFirstOfAKindOrOfAKindDerivedFromIt) {
     const auto walker = EntityManager::Instantiate<Walker>(1, nullptr);
     EXPECT_EQ(walker->GetComponent<NamedComponent>(), walker->ComponentAt(0));
-    EXPECT_EQ(BattleExtensions::GetComponent<MovePart>(*walker), walker->ComponentAt(1));
+    EXPECT_EQ(GameExtensions::GetComponent<MovePart>(*walker), walker->ComponentAt(1));
     EXPECT_EQ(walker->GetComponent<Walker>(), nullptr);
     EXPECT_EQ(walker->GetComponent<HealthPart>()->entity(), walker);
 }
@@ -106,7 +106,7 @@ TEST_F(UnitTest, GetComponentFindsTheFirstOfAKindOrOfAKindDerivedFromIt) {
 TEST_F(UnitTest, UnitHoldsTenComponentsAtMost) {
     const auto unit = EntityManager::Instantiate<UnitEntity>(1, nullptr);
     for (int index = 0; index < UnitEntity::MAX_COMPONENTS; ++index) {
-        BattleExtensions::AddComponent<NamedComponent>(*unit);
+        GameExtensions::AddComponent<NamedComponent>(*unit);
     }
     EXPECT_THROW(unit->AddComponent<NamedComponent>(), std::length_error);
     EXPECT_EQ(unit->ComponentCount(), UnitEntity::MAX_COMPONENTS);

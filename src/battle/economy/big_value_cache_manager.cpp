@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "battle/battle_extensions.h"
 #include "battle/economy/economy_links.h"
 #include "battle/game_manager.h"
 #include "config/constants/common_config.h"
 #include "config/constants/common_dic_config.h"
 #include "config/rows/monster_rows.h"
 #include "config/tables/config_finder.h"
+#include "framework/game_extensions.h"
 #include "platform/core/process_state.h"
 
 namespace OrvixLogic {
@@ -90,7 +90,7 @@ void BigValueCacheManager::OnPetTotalLevelChanged(const OrderedMap<EPetRarity, i
     s_petLevelDamageCache = Value(1.0);
     for (const auto& [rarity, totalLevel] : rarityTotalLevels) {
         s_petLevelDamageCache *=
-            Value::Pow(EPowSrcType::PetTotalLevel, BattleExtensions::GetCoef(rarity), totalLevel, PET_POINTS);
+            Value::Pow(EPowSrcType::PetTotalLevel, GameExtensions::GetCoef(rarity), totalLevel, PET_POINTS);
     }
     onValueCacheUpdateEvent.Raise(EValueCacheType::PetLevel);
 }

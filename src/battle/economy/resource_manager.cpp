@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "battle/battle_extensions.h"
 #include "battle/economy/economy_links.h"
 #include "battle/game_manager.h"
 #include "battle/map/map_switch_data.h"
@@ -23,6 +22,7 @@
 #include "config/records/monster_data.h"
 #include "config/records/spawn_data.h"
 #include "config/role_data.h"
+#include "framework/common_method_static.h"
 #include "framework/logging/odebug.h"
 #include "server_client/event.h"
 
@@ -345,7 +345,7 @@ void ResourceManager::OnMapChanging(EMapChangedType type, Any data) {
 
 void ResourceManager::ntfOfflineTime(int time) {
     if (Role().reborn_count() == 0 && (!m_phaseManager || m_phaseManager->CurrentMapLevel() <= 1)) return;
-    const int now = BattleExtensions::NowTimeStamp();
+    const int now = CommonMethodStatic::NowTimeStamp();
     if (time >= now) {
         ODebug::Log("离线时间过短，没有离线收益");
         return;

@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "battle/battle_extensions.h"
 #include "battle/economy/big_value_cache_manager.h"
 #include "battle/economy/resource_manager.h"
 #include "battle/game_manager.h"
@@ -20,10 +19,10 @@
 #include "config/indexer_static.h"
 #include "config/records/map_data.h"
 #include "config/role_data.h"
+#include "framework/common_method_static.h"
 #include "framework/logging/odebug.h"
 #include "framework/timers/timer_manager.h"
 #include "platform/assets/stores/asset_request.h"
-#include "platform/core/process_state.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/scene_camera.h"
@@ -63,12 +62,6 @@ std::uint32_t Unsigned(int value) {
     return static_cast<std::uint32_t>(std::max(value, 0));
 }
 
-const ResetHook resetSwitchTimes(ResetStage::Game, [] {
-    GameMapManager::s_closeCloudTime = GameMapManager::DEFAULT_CLOSE_CLOUD_TIME;
-    GameMapManager::s_openCloudTime_long = GameMapManager::DEFAULT_OPEN_CLOUD_TIME_LONG;
-    GameMapManager::s_openCloudTime_short = GameMapManager::DEFAULT_OPEN_CLOUD_TIME_SHORT;
-});
-
 /// The node at `path` below `parent`; throws, naming both, when there is none.
 Ref<Transform> RequireChild(Transform& parent, std::string_view path) {
     Ref<Transform> child = parent.FindChild(path);
@@ -98,7 +91,7 @@ Ref<PathSimulation> MakePath(const Transform& node) {
 GameMapManager::MapCache::MapCache(const Ref<SceneObject>& mapObj) : m_mapObj(mapObj) {}
 
 double GameMapManager::MapTime() const {
-    return BattleExtensions::Now().SecondsSince(m_mapStartTime);
+    return CommonMethodStatic::Now().SecondsSince(m_mapStartTime);
 }
 
 int GameMapManager::ChallengeLevel() const {
@@ -375,7 +368,7 @@ void GameMapManager::respReborn(std::uint32_t errorCode, std::uint8_t mapId, std
     ResourceManager::CalculateBuilder(newLevel, 0, builderLevel, builderExp);
     ODebug::Log(
         fmt::format("重生：地图{}, 关卡{}, 建造器等级{}, 建造器经验{}", mapId, newLevel, builderLevel, builderExp));
-    m_mapStartTime = BattleExtensions::Now();
+    m_mapStartTime = CommonMethodStatic::Now();
     if (m_saveStore) m_saveStore->ClearMapData();
 
     const Ref<UNewWorldData> world = Make<UNewWorldData>();
@@ -390,7 +383,7 @@ void GameMapManager::respReborn(std::uint32_t errorCode, std::uint8_t mapId, std
     world->m_iScienceReward = Signed(talentPoints);
     world->m_iRelicReward = relicAmount;
     const EMapChangedType type = newMap->IsSeasonMap ? EMapChangedType::SeasonReborn : EMapChangedType::Reborn;
-    RunSwitch(newMap, {type, world, builderLevel, newLevel, newLevel - 1, s_openCloudTime_long});
+    RunSwitch(newMap, {type, world, builderLevel, newLevel, newLevel - 1, CommonMethodStatic::s_openCloudTime_long});
 }
 
 void GameMapManager::StartChallengeWorldBoss(int mapId, int stage, Value maxHealth) {
@@ -401,13 +394,14 @@ void GameMapManager::StartChallengeWorldBoss(int mapId, int stage, Value maxHeal
     boss->m_iNewMap = mapId;
     boss->m_iBossStage = stage;
     boss->m_maxHealth = maxHealth;
-    RunSwitch(newMap, {EMapChangedType::InWorldBoss, boss, 1, 1, 0, s_openCloudTime_short});
+    RunSwitch(newMap, {EMapChangedType::InWorldBoss, boss, 1, 1, 0, CommonMethodStatic::s_openCloudTime_short});
 }
 
 void GameMapManager::EndChallengeWorldBoss() {
     ODebug::Log("挑战世界Boss结束");
     const Ref<MapData> newMap = FindMap(m_manager->m_role->cur_map(), "the world boss's end");
-    if (newMap) RunSwitch(newMap, {EMapChangedType::OutWorldBoss, nullptr, 1, 1, 0, s_openCloudTime_short});
+    if (newMap)
+        RunSwitch(newMap, {EMapChangedType::OutWorldBoss, nullptr, 1, 1, 0, CommonMethodStatic::s_openCloudTime_short});
 }
 
 void GameMapManager::StartCycleChallenge(int mapId, int buffId) {
@@ -416,13 +410,16 @@ void GameMapManager::StartCycleChallenge(int mapId, int buffId) {
     if (!newMap) return;
     const Ref<UCycleChallengeData> challenge = Make<UCycleChallengeData>();
     challenge->m_buffId = buffId;
-    RunSwitch(newMap, {EMapChangedType::InCycleChallenge, challenge, 1, 1, 0, s_openCloudTime_short});
+    RunSwitch(newMap,
+              {EMapChangedType::InCycleChallenge, challenge, 1, 1, 0, CommonMethodStatic::s_openCloudTime_short});
 }
 
 void GameMapManager::EndCycleChallenge() {
     ODebug::Log("结束循环挑战");
     const Ref<MapData> newMap = FindMap(m_manager->m_role->cur_map(), "the cycle challenge's end");
-    if (newMap) RunSwitch(newMap, {EMapChangedType::OutCycleChallenge, nullptr, 1, 1, 0, s_openCloudTime_short});
+    if (newMap)
+        RunSwitch(newMap,
+                  {EMapChangedType::OutCycleChallenge, nullptr, 1, 1, 0, CommonMethodStatic::s_openCloudTime_short});
 }
 
 void GameMapManager::RunSwitch(const Ref<MapData>& newMap, const MapSwitch& mapSwitch) {
@@ -439,12 +436,12 @@ void GameMapManager::RunSwitch(const Ref<MapData>& newMap, const MapSwitch& mapS
 
     TimerManager& clock = TimerManager::Instance();
     const int swap = InnerTimerHelper::AddTimer(
-        clock, s_closeCloudTime, TimerAction(this, [this, oldMap, newId](int id) { SwapMaps(oldMap, newId, id); }),
-        this);
+        clock, CommonMethodStatic::s_closeCloudTime,
+        TimerAction(this, [this, oldMap, newId](int id) { SwapMaps(oldMap, newId, id); }), this);
     m_timerList.push_back(swap);
     m_swapTimerList.push_back(swap);
     const int finish =
-        InnerTimerHelper::AddTimer(clock, s_closeCloudTime + mapSwitch.openTime,
+        InnerTimerHelper::AddTimer(clock, CommonMethodStatic::s_closeCloudTime + mapSwitch.openTime,
                                    TimerAction(this, [this, mapSwitch](int id) { FinishSwitch(mapSwitch, id); }), this);
     m_timerList.push_back(finish);
 }
@@ -538,7 +535,7 @@ void GameMapManager::Awake(GameManager& manager) {
     } else {
         ODebug::LogWarning(fmt::format("there is no template \"{}\": the maps have no bench", MAP_ROOT));
     }
-    m_mapStartTime = m_saveStore ? m_saveStore->GetMapTime() : BattleExtensions::Now();
+    m_mapStartTime = m_saveStore ? m_saveStore->GetMapTime() : CommonMethodStatic::Now();
 }
 
 void GameMapManager::BuildFactory(Transform& factory) {

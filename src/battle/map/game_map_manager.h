@@ -67,9 +67,9 @@ public:
 /// the current map, raises the map events and runs the switches between maps.
 ///
 /// A switch other than the login's loads the new map while the old one stays on screen, raises `OnMapChanging`, swaps
-/// the maps and drops the old one after `s_closeCloudTime` and raises `OnMapChangeFinish` after the open time as well,
-/// all on the frame-clock timers, which run on while the battle is paused. A load while a switch has not swapped yet
-/// swaps it first.
+/// the maps and drops the old one after `CommonMethodStatic::s_closeCloudTime` and raises `OnMapChangeFinish` after
+/// the open time as well, all on the frame-clock timers, which run on while the battle is paused. A load while a
+/// switch has not swapped yet swaps it first.
 ///
 /// Every template is loaded with a reference. A map that cannot be built, for a template or node that is missing or
 /// bad, raises an error naming it and is not kept. Main thread only.
@@ -79,14 +79,6 @@ class GameMapManager : public Object,
                        public IMapSaveSource,
                        public ITowerMap {
 public:
-    /// Milliseconds, read as a switch begins: the swap comes after the close time, the end after the close and the open
-    /// time. The module may change them.
-    static constexpr int DEFAULT_CLOSE_CLOUD_TIME = 1500;
-    static constexpr int DEFAULT_OPEN_CLOUD_TIME_LONG = 3800;
-    static constexpr int DEFAULT_OPEN_CLOUD_TIME_SHORT = 3000;
-    static inline int s_closeCloudTime = DEFAULT_CLOSE_CLOUD_TIME;
-    static inline int s_openCloudTime_long = DEFAULT_OPEN_CLOUD_TIME_LONG;    ///< After a rebirth.
-    static inline int s_openCloudTime_short = DEFAULT_OPEN_CLOUD_TIME_SHORT;  ///< Into or out of a challenge.
     /// How long the bench's full-slot effects show.
     static constexpr int FULL_EFFECT_MILLISECONDS = 2000;
     static constexpr float PET_RAY_HEIGHT = 100;

@@ -178,8 +178,8 @@ void GameSaveManager::SaveVersion(std::string_view uid) {
 }
 
 DateTime GameSaveManager::GetMapTime() {
-    if (!HasKey(SaveKeys::GAME_TIME)) return BattleExtensions::Now();
-    return BattleExtensions::GetUTCTimeByTimeStamp(GetInt(SaveKeys::GAME_TIME));
+    if (!HasKey(SaveKeys::GAME_TIME)) return CommonMethodStatic::Now();
+    return CommonMethodStatic::GetUTCTimeByTimeStamp(GetInt(SaveKeys::GAME_TIME));
 }
 
 void GameSaveManager::SaveMapTime() {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/battle_extensions.h"
 #include "battle/manager_interfaces.h"
 #include "battle/map_events.h"
+#include "battle/vector2_int.h"
 #include "framework/value/value.h"
 #include "platform/core/any.h"
 #include "platform/core/ordered_map.h"

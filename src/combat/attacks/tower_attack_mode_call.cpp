@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "battle/battle_extensions.h"
 #include "battle/map/game_map_manager.h"
 #include "battle/map/game_util.h"
 #include "battle/map/path_simulation.h"
@@ -12,6 +11,7 @@
 #include "combat/towers/tower_behavior.h"
 #include "config/indexer_static.h"
 #include "config/records/tower_data.h"
+#include "framework/game_extensions.h"
 
 namespace OrvixLogic {
 
@@ -72,7 +72,7 @@ void TowerAttackModeCall::RebuildSummonPoints() {
             m_validSummonPoint.push_back({static_cast<int>(index), waypoints[index]});
         }
     }
-    m_validSummonPoint = BattleExtensions::Shuffle(m_validSummonPoint);
+    m_validSummonPoint = GameExtensions::Shuffle(m_validSummonPoint);
 }
 
 int TowerAttackModeCall::PickPoint(const Ref<MonsterBehavior>& monster) {

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "battle/battle_extensions.h"
+#include "battle/component_access.h"
 #include "config/indexer_static.h"
 #include "config/records/summon_data.h"
 #include "effects/effectors/unit_effector.h"
@@ -17,9 +17,9 @@ void SummonBehavior::Awake() {
     m_data = IndexerStatic::GetSummon(m_id);
     if (!m_data) throw std::invalid_argument(fmt::format("no summon {}", m_id));
     m_overTime = m_data->m_fDuration;
-    m_controller = BattleExtensions::AddComponent<SummonController>(*this);
-    m_effector = BattleExtensions::AddComponent<SummonEffector>(*this);
-    m_animator = BattleExtensions::AddComponent<SummonAnimator>(*this);
+    m_controller = GameExtensions::AddComponent<SummonController>(*this);
+    m_effector = GameExtensions::AddComponent<SummonEffector>(*this);
+    m_animator = GameExtensions::AddComponent<SummonAnimator>(*this);
     m_controller->Regist(this);
 }
 
@@ -56,7 +56,7 @@ void SummonBehavior::OnBlast() {
     for (const Ref<EffectData>& effect : effects) {
         if (!effect) continue;
         for (const Ref<UnitEntity>& unit : m_effector->TryAttachEffect(effect, self, EEffectSourceType::SummonHit)) {
-            BattleExtensions::AddIfNoExist(reached, unit);
+            GameExtensions::AddIfNoExist(reached, unit);
         }
     }
     m_validTargetList = std::move(reached);

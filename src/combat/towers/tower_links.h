@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/battle_extensions.h"
 #include "battle/map_events.h"
 #include "battle/unit_entity.h"
+#include "battle/vector2_int.h"
 #include "framework/value/value.h"
 #include "platform/core/any.h"
 #include "platform/core/signal.h"

@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "battle/battle_extensions.h"
 #include "battle/economy/resource_manager.h"
 #include "battle/game_manager.h"
 #include "battle/saves/game_save_manager.h"
@@ -25,6 +24,7 @@
 #include "config/rows/tower_rows.h"
 #include "config/tables/config_finder.h"
 #include "effects/bonuses/unit_additive.h"
+#include "framework/game_extensions.h"
 #include "framework/logging/odebug.h"
 #include "platform/core/numbers.h"
 #include "platform/frame/frame_clock.h"
@@ -233,7 +233,7 @@ bool InventoryManager::SetBattleTower(UTowerItemRelativeData& relativeData, bool
 // What the battle reads.
 
 Ref<TowerAdditive> InventoryManager::GetTowerAdditive(const TowerData& towerData) const {
-    if (BattleExtensions::IsPet(towerData)) return TowerAdditive::Default();
+    if (GameExtensions::IsPet(towerData)) return TowerAdditive::Default();
     const Ref<UTowerAdditiveCache>* cache = FindValue(m_itemAdditiveCacheMap, towerData.ID);
     if (!cache) {
         ODebug::LogError(fmt::format("Tower {} has no item bonuses", towerData.ID));
@@ -243,13 +243,13 @@ Ref<TowerAdditive> InventoryManager::GetTowerAdditive(const TowerData& towerData
 }
 
 float InventoryManager::GetTowerItemSetReward(const TowerData& towerData) const {
-    if (BattleExtensions::IsPet(towerData)) return 0;
+    if (GameExtensions::IsPet(towerData)) return 0;
     const Ref<UTowerAdditiveCache>* cache = FindValue(m_itemAdditiveCacheMap, towerData.ID);
     return cache ? (*cache)->m_fSetReward : 0;
 }
 
 EItemQuality InventoryManager::GetTowerItemSetQuality(const TowerData& towerData) const {
-    if (BattleExtensions::IsPet(towerData)) return EItemQuality::Normal;
+    if (GameExtensions::IsPet(towerData)) return EItemQuality::Normal;
     const Ref<UTowerAdditiveCache>* cache = FindValue(m_itemAdditiveCacheMap, towerData.ID);
     return cache ? (*cache)->m_eSetQuality : EItemQuality::Normal;
 }
@@ -497,7 +497,7 @@ void InventoryManager::RefreshItemQualityDamage() {
 }
 
 void InventoryManager::RefreshItemAdditive(const TowerData& towerData) {
-    if (BattleExtensions::IsPet(towerData)) return;
+    if (GameExtensions::IsPet(towerData)) return;
     const Ref<UTowerAdditiveCache>* cachePlace = FindValue(m_itemAdditiveCacheMap, towerData.ID);
     const Ref<UTowerItemRelativeData>* recordPlace = FindValue(m_towerItemRelativeMap, towerData.ID);
     if (!cachePlace || !recordPlace) {
@@ -515,7 +515,7 @@ void InventoryManager::RefreshItemAdditive(const TowerData& towerData) {
             ++counts[static_cast<std::size_t>(quality)];
         }
         for (const Ref<ItemRandomStatus>& stat : item->m_statusList) {
-            if (BattleExtensions::IsInt(stat->m_prop)) {
+            if (GameExtensions::IsInt(stat->m_prop)) {
                 cache.m_additive->AddStatus_Int(stat->m_prop, RoundHalfEven(stat->m_value));
             } else {
                 cache.m_additive->AddStatus_Float(stat->m_prop, stat->m_value);
@@ -579,7 +579,7 @@ void InventoryManager::ntfAllItemLoad(const std::vector<Ref<Drovik::BagWeapon>>&
     RefreshAllItemDamage();
     RefreshItemQualityDamage();
     if (m_unlockTowerList.empty()) {
-        ItemExtensions::Do(*m_towerItemRelativeTree, [this](UTowerItemRelativeData& data) {
+        GameExtensions::Do(*m_towerItemRelativeTree, [this](UTowerItemRelativeData& data) {
             if (data.IsValid()) m_unlockTowerList.push_back(data.GetTowerData());
         });
         SaveUnlockTowers();
@@ -754,7 +754,7 @@ void InventoryManager::respSaveWeaponProperty(std::uint32_t errorCode, const std
 
 void InventoryManager::BuildRelativeRecords() {
     for (const auto& [id, tower] : IndexerStatic::Instance().TowerMap) {
-        if (!tower || BattleExtensions::IsPet(*tower)) continue;
+        if (!tower || GameExtensions::IsPet(*tower)) continue;
         if (!IsTowerClass(tower->m_iClass)) {
             ODebug::LogError(fmt::format("Tower {} is of class {}, which is none", tower->ID, tower->m_iClass));
             continue;
@@ -807,7 +807,7 @@ void InventoryManager::LoadUnlockTowers() {
     if (!m_gameSaveManager) return;
     for (const Ref<TowerData>& tower : m_gameSaveManager->GetUnlockTower()) {
         if (!tower || !m_towerItemRelativeMap.contains(tower->ID)) continue;
-        BattleExtensions::AddIfNoExist(m_unlockTowerList, tower);
+        GameExtensions::AddIfNoExist(m_unlockTowerList, tower);
     }
 }
 
@@ -871,12 +871,12 @@ Ref<ItemTree> InventoryManager::ClassNode(int towerClass) const {
 }
 
 void InventoryManager::ForEachRecord(int towerClass, const Delegate<void(UTowerItemRelativeData& data)>& action) const {
-    if (const Ref<ItemTree> node = ClassNode(towerClass)) ItemExtensions::Do(*node, action);
+    if (const Ref<ItemTree> node = ClassNode(towerClass)) GameExtensions::Do(*node, action);
 }
 
 Ref<UTowerItemRelativeData> InventoryManager::FirstValidRecord(int towerClass) const {
     const Ref<ItemTree> node = ClassNode(towerClass);
-    return node ? ItemExtensions::Find(*node, [](UTowerItemRelativeData& data) { return data.IsValid(); }) : nullptr;
+    return node ? GameExtensions::Find(*node, [](UTowerItemRelativeData& data) { return data.IsValid(); }) : nullptr;
 }
 
 Ref<UTowerItemRelativeData> InventoryManager::RecordOfServerTower(int towerId, std::string_view event) const {

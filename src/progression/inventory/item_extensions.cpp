@@ -151,17 +151,4 @@ Ref<ItemRandomStatus> ItemExtensions::ToItemRandomStatus(std::uint64_t kind, std
     return stat;
 }
 
-void ItemExtensions::Do(const ItemTree& tree, const Delegate<void(UTowerItemRelativeData& data)>& action) {
-    tree.ForEachLeaf([&action](const ItemTree& leaf) {
-        if (const Ref<UTowerItemRelativeData> data = leaf.Data()) action(*data);
-    });
-}
-
-Ref<UTowerItemRelativeData> ItemExtensions::Find(const ItemTree& tree,
-                                                 const Delegate<bool(UTowerItemRelativeData& data)>& condition) {
-    const Ref<ItemTree> leaf =
-        tree.FindLeaf([&condition](const ItemTree& node) { return node.Data() && condition(*node.Data()); });
-    return leaf ? leaf->Data() : nullptr;
-}
-
 }  // namespace OrvixLogic

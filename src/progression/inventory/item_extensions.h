@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/delegate.h"
 #include "progression/inventory/item_data.h"
 #include "progression/inventory/n_tree.h"
 #include "progression/inventory/tower_item_relative_data.h"
@@ -20,8 +19,8 @@ namespace OrvixLogic {
 /// The inventory's tree of slot records: tower class, then order, then priority.
 using ItemTree = NTree<Ref<UTowerItemRelativeData>>;
 
-/// Turns the server's item records into the inventory's, and walks the inventory's tree. The module calls the
-/// conversions when it decodes an item message.
+/// Turns the server's item records into the inventory's. The module calls the conversions when it decodes an item
+/// message. `GameExtensions::Do` and `Find` walk the inventory's tree.
 ///
 /// A record that cannot be an item (a quality outside `Normal` to `Myth`, a reward list too short to describe one) is
 /// logged and gives null, and the list conversions leave it out; so is a stat of an unknown kind, which the item then
@@ -42,12 +41,6 @@ public:
     /// One stat from the server's kind and value: the value in ten-thousandths, or whole for the penetrations. Null,
     /// with a log line, for a kind that has no tower stat or no random-status record.
     static Ref<ItemRandomStatus> ToItemRandomStatus(std::uint64_t kind, std::uint64_t value);
-
-    /// Every slot record below the node, by ascending class, order and priority.
-    static void Do(const ItemTree& tree, const Delegate<void(UTowerItemRelativeData& data)>& action);
-    /// The first record below the node, in the order of `Do`, that passes; null when none does.
-    static Ref<UTowerItemRelativeData> Find(const ItemTree& tree,
-                                            const Delegate<bool(UTowerItemRelativeData& data)>& condition);
 };
 
 }  // namespace OrvixLogic

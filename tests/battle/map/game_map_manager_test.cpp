@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "battle/battle_extensions.h"
 #include "battle/economy/big_value_cache_manager.h"
 #include "battle/economy/resource_manager.h"
 #include "battle/entity_manager.h"
@@ -21,6 +20,7 @@
 #include "config/indexer_static.h"
 #include "config/records/map_data.h"
 #include "config/rows/map_rows.h"
+#include "framework/common_method_static.h"
 #include "framework/timers/timer_manager.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/scene_camera.h"
@@ -138,7 +138,7 @@ TEST_F(GameMapManagerTest, LoginBuildsTheSqueezedBenchAndTheRolesMap) {
     EXPECT_EQ(map->CurrentMap(), 1);
     EXPECT_EQ(map->MapObject(1)->GetTransform().Parent(), map->GameMapRoot().get());
     EXPECT_EQ(map->MapObject(1)->Name(), "1");
-    EXPECT_EQ(map->MapStartTime(), BattleExtensions::GetUTCTimeByTimeStamp(SAVED_MAP_START));
+    EXPECT_EQ(map->MapStartTime(), CommonMethodStatic::GetUTCTimeByTimeStamp(SAVED_MAP_START));
     EXPECT_EQ(map->StageLocationCount(), 3);
     EXPECT_EQ(map->GetStageLocation(1), (Vector3{2, 0, 2}));
     EXPECT_EQ(map->GetStageLocation(3), Vector3::ZERO);
@@ -315,7 +315,7 @@ TEST_F(GameMapManagerTest, WorldBossDropsTheMapLeftAndItsEndBuildsItAnew) {
     PassFrameClock(1.5f);
     EXPECT_FALSE(map->IsMapCached(900));
     EXPECT_TRUE(Shown(1));
-    EXPECT_EQ(map->MapStartTime(), BattleExtensions::GetUTCTimeByTimeStamp(SAVED_MAP_START));
+    EXPECT_EQ(map->MapStartTime(), CommonMethodStatic::GetUTCTimeByTimeStamp(SAVED_MAP_START));
 }
 
 TEST_F(GameMapManagerTest, SwitchingBackBeforeTheSwapFinishesItFirst) {

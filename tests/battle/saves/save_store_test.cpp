@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "battle/battle_extensions.h"
 #include "battle/economy/economy_fixture.h"
 #include "battle/game_manager.h"
 #include "battle/saves/game_save_manager.h"
@@ -13,6 +12,7 @@
 #include "battle/saves/save_keys.h"
 #include "config/indexer_static.h"
 #include "config/records/tower_data.h"
+#include "framework/common_method_static.h"
 #include "platform/storage/preferences.h"
 #include "support/battle_fixture.h"
 
@@ -25,7 +25,7 @@ using ::testing::IsEmpty;
 /// Stands in for the map manager: a start time, a "Pet" point at height 3 and the finish event.
 class FakeMap : public QuietManager, public IMapSaveSource {
 public:
-    DateTime MapStartTime() const override { return BattleExtensions::GetUTCTimeByTimeStamp(startSeconds); }
+    DateTime MapStartTime() const override { return CommonMethodStatic::GetUTCTimeByTimeStamp(startSeconds); }
     Vector3 GetCustomLocation(std::string_view name) const override {
         return name == "Pet" ? Vector3{7, 3, 7} : Vector3{};
     }
@@ -232,12 +232,12 @@ TEST_F(SaveStoreTest, SwitchesAndChallengeKeysHaveTheirDefaults) {
 
 TEST_F(SaveStoreTest, MapTimeIsSavedFifteenSecondsAfterLoginAndOneAfterASwitch) {
     GameSaveManager& saves = Saves();
-    EXPECT_NEAR(saves.GetMapTime().SecondsSince(BattleExtensions::Now()), 0, 1) << "now, while nothing is saved";
+    EXPECT_NEAR(saves.GetMapTime().SecondsSince(CommonMethodStatic::Now()), 0, 1) << "now, while nothing is saved";
     battle.Seconds(14.9f, 0.1f);
     EXPECT_FALSE(saves.HasKey(SaveKeys::GAME_TIME));
     battle.Seconds(0.3f, 0.1f);
     EXPECT_EQ(saves.GetInt(SaveKeys::GAME_TIME), 12345);
-    EXPECT_EQ(saves.GetMapTime(), BattleExtensions::GetUTCTimeByTimeStamp(12345));
+    EXPECT_EQ(saves.GetMapTime(), CommonMethodStatic::GetUTCTimeByTimeStamp(12345));
 
     map->startSeconds = 20000;
     map->finished.Raise(EMapChangedType::Reborn, Any());

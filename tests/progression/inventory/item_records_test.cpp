@@ -6,6 +6,7 @@
 
 #include "config/indexer_static.h"
 #include "config/rows/item_rows.h"
+#include "framework/game_extensions.h"
 #include "progression/inventory/item_extensions.h"
 #include "server_client/server_records.h"
 #include "support/config_tables.h"
@@ -171,12 +172,12 @@ TEST_F(ItemRecordsTest, WalksVisitTheLeavesThatExistByAscendingKey) {
     EXPECT_EQ(sharp->GetOrAddTree(1, nullptr)->Count(), 3) << "the same node comes back";
 
     std::vector<UTowerItemRelativeData*> visited;
-    ItemExtensions::Do(*sharp, [&visited](UTowerItemRelativeData& data) { visited.push_back(&data); });
+    GameExtensions::Do(*sharp, [&visited](UTowerItemRelativeData& data) { visited.push_back(&data); });
     EXPECT_THAT(visited,
                 ElementsAre(records[2].get(), records[1].get(), records[3].get(), records[4].get(), records[0].get()));
-    EXPECT_EQ(ItemExtensions::Find(*sharp, [&](UTowerItemRelativeData& data) { return &data == records[4].get(); }),
+    EXPECT_EQ(GameExtensions::Find(*sharp, [&](UTowerItemRelativeData& data) { return &data == records[4].get(); }),
               records[4]);
-    EXPECT_EQ(ItemExtensions::Find(*sharp, [](UTowerItemRelativeData&) { return false; }), nullptr);
+    EXPECT_EQ(GameExtensions::Find(*sharp, [](UTowerItemRelativeData&) { return false; }), nullptr);
     EXPECT_EQ(root[2], nullptr) << "a class without towers has no node";
     EXPECT_EQ(tie->Parent(), sharp->GetOrAddTree(1, nullptr).get());
 
