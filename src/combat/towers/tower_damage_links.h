@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/value/value.h"
+#include "platform/core/object.h"
 #include "platform/math/vector.h"
 
 class TowerData;
