@@ -1,9 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "platform/assets/stores/scene_loader.h"
+#include "platform/scene/scenes.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
+#include "support/canvas_scene.h"
 #include "support/frames.h"
 #include "support/log_capture.h"
 #include "support/test_content.h"
@@ -16,15 +17,12 @@ using testing::ElementsAre;
 class InputFields : public testing::Test {
 protected:
     void SetUp() override {
-        m_content.Write("builtin/fields.prax", R"({"children": {"Canvas": {"UiRect": {}, "UiCanvas": {}, "children": {
-            "Name": {"position": [0, 100], "size": [300, 60], "UiImage": {},
+        LoadCanvasScene(m_content, R"("Name": {"position": [0, 100], "size": [300, 60], "UiImage": {},
                      "UiInputField": {"display": "./Text", "placeholder": "./Hint", "caret": "./Caret"},
                      "children": {"Text": {"anchor": "fill", "UiText": {"align": "left"}},
                                   "Hint": {"anchor": "fill", "UiText": "Your name"},
                                   "Caret": {"size": [2, 30], "UiImage": {}}}},
-            "Code": {"position": [0, -100], "size": [300, 60], "UiImage": {}, "UiInputField": {}}}}}})");
-        m_content.Pack();
-        ASSERT_TRUE(SceneLoader::Load("fields"));
+            "Code": {"position": [0, -100], "size": [300, 60], "UiImage": {}, "UiInputField": {}})");
         for (const std::string_view name : {"Name", "Code"}) {
             const Ref<UiInputField> field = Field(name);
             field->EditEnded().Add(

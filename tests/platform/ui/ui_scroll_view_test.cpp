@@ -1,9 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "platform/assets/stores/scene_loader.h"
+#include "platform/scene/scenes.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_scroll_view.h"
+#include "support/canvas_scene.h"
 #include "support/frames.h"
 #include "support/test_content.h"
 #include "support/touches.h"
@@ -14,12 +15,11 @@ namespace {
 class ScrollViews : public testing::Test {
 protected:
     void Open(const std::string& grid, const std::string& items) {
-        m_content.Write("builtin/list.prax", R"({"children": {"Canvas": {"UiRect": {}, "UiCanvas": {}, "children": {
-            "List": {"size": [300, 200], "UiImage": {}, "UiClip": {}, "UiScrollView": "./Content", "children": {
+        LoadCanvasScene(
+            m_content,
+            R"("List": {"size": [300, 200], "UiImage": {}, "UiClip": {}, "UiScrollView": "./Content", "children": {
                 "Content": {"anchor": "top-left", "size": [600, 400], "UiGridLayout": )" +
-                                                 grid + R"(, "children": {)" + items + "}}}}}}}}");
-        m_content.Pack();
-        ASSERT_TRUE(SceneLoader::Load("list"));
+                grid + R"(, "children": {)" + items + "}}}}");
         list = Scenes::FindObject("List")->FindComponent<UiScrollView>();
     }
 
