@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "platform/assets/stores/folder_store.h"
 #include "platform/audio/sound_source.h"
 #include "platform/scene/scene_object.h"
 #include "support/frames.h"
 #include "support/sound_capture.h"
+#include "support/test_content.h"
 
 namespace {
 
@@ -99,6 +101,19 @@ TEST_F(SoundSourceTest, VoicesAreTheSourcesHeardWithTheirGainAndTake) {
     other->Stop();
     source->Owner().DestroyNow();
     EXPECT_TRUE(SoundSource::Voices().empty());
+}
+
+TEST(SoundSourceContentTest, ContentSetsTheClipAndHowItPlays) {
+    const TestContent content{{
+        {"builtin/beep.wav", TestWav(4000)},
+        {"builtin/Speaker.prefab",
+         R"({"SoundSource": {"clip": "beep.wav", "volume": 0.25, "loop": true, "mute": true}})"},
+    }};
+    const Ref<SoundSource> source =
+        BuiltInStore()->Load<SceneObject>("Speaker")->Instantiate()->FindComponent<SoundSource>();
+    ASSERT_TRUE(source->Clip());
+    EXPECT_EQ(std::tuple(source->Clip()->Length(), source->Volume(), source->Loops(), source->IsMuted()),
+              std::tuple(0.5f, 0.25f, true, true));
 }
 
 }  // namespace

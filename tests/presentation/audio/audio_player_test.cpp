@@ -223,6 +223,18 @@ TEST_F(AudioPlayerTest, PausedLoopsGoOnWhereTheyStoppedAndAreMutedWithTheRest) {
     EXPECT_EQ(Preferences::GetInt("SoundMute"), 1);
 }
 
+TEST_F(AudioPlayerTest, WithoutTheHolderObjectTheSoundsPlayOnThePlayersOwn) {
+    const LogCapture log;
+    holder->DestroyNow();
+    const Ref<AudioPlayer> player = Wake();
+    EXPECT_TRUE(log.Has("no object \"OrvixClient\""));
+    player->PlaySound(SECOND_SOUND);
+    EXPECT_EQ(Playing(player->Owner()).size(), 1);
+    player->PlayBGM(HALF_SECOND_SOUND);
+    RunSeconds(1.5f);
+    EXPECT_TRUE(player->Owner().FindComponent<SoundSource>()->IsPlaying());
+}
+
 TEST_F(AudioPlayerTest, TheModuleRegistersPlaysAndMutesThroughTheInstance) {
     Wake();
     RunInModule(R"(
