@@ -47,10 +47,13 @@ void RectMask3D::Check() {
 
 void RectMask3D::RefreshSize() {
     Check();
-    const Vector3 place = GetTransform().LocalPosition();
     const Rect area = GetRect().Area();
+    const Vector2 center = area.Center();
     Transform& quad = m_Mask3D->GetTransform();
-    quad.SetLocalPosition({-place.x, -place.y, 0});
+    const Transform* parent = quad.Parent();
+    const Vector3 world = GetTransform().PointToWorld({center.x, center.y, 0});
+    const Vector3 place = parent ? parent->PointToLocal(world) : world;
+    quad.SetLocalPosition({place.x, place.y, 0});
     quad.SetLocalScale({area.width, area.height, 0});
 }
 

@@ -19,7 +19,8 @@ public:
     void Refresh();
     /// Makes the quad if it is missing.
     void Check();
-    /// Puts the quad over the rectangle.
+    /// Puts the quad over the rectangle. (Placing it at the negated local position of the mask does the same only
+    /// for a mask that fills its parent.)
     void RefreshSize();
 
     void DescribeFields(FieldVisitor& fields) override;

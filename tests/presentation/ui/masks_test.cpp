@@ -52,29 +52,33 @@ constexpr std::string_view READS_STENCIL =
     R"({"shader": "unlit", "color": "#00ff00", "properties": {"_StencilComp": 3}})";
 
 TEST_F(Masks, AMaskedModelShowsOnlyOverTheMasksRectangle) {
-    Open(fmt::format(R"("Window": {{"position": [50, 0], "size": [100, 80],
+    Open(fmt::format(R"("Window": {{"position": [50, 0], "size": [100, 80], "pivot": [0, 1],
             "RectMask3D": {{"material": {{"shader": {{"writesColor": false}}}}, "id": 4}}}},
+        "Frame": {{"position": [-150, 200], "size": 100, "children": {{"View": {{"anchor": "fill", "pivot": [0, 1],
+            "RectMask3D": {{"material": {{"shader": {{"writesColor": false}}}}}}}}}}}},
         "Model": {{"Transform": {{}}, "scale": 300, "MeshDisplay": {{"mesh": "quad", "material": {0}}},
             "MaskItem3D": {{}}, "children": {{"Part": {{"active": false, "MeshDisplay": {{"mesh": "quad",
             "material": {0}}}}}}}}})",
                      READS_STENCIL));
-    const Ref<SceneObject> quad = Scenes::FindObject("Mask3D");
-    ASSERT_TRUE(quad);
-    EXPECT_EQ(quad->Layer(), RectMask3D::UI_LAYER);
-    EXPECT_EQ(quad->GetTransform().LocalPosition(), (Vector3{-50, 0, 0}));
-    EXPECT_EQ(quad->GetTransform().LocalScale(), (Vector3{100, 80, 0}));
+    const Ref<Transform> quad = Find<RectMask3D>("Window")->GetTransform().FindChild("Mask3D");
+    EXPECT_EQ(quad->Owner().Layer(), RectMask3D::UI_LAYER);
+    EXPECT_EQ(quad->LocalPosition(), (Vector3{50, -40, 0}));
+    EXPECT_EQ(quad->LocalScale(), (Vector3{100, 80, 0}));
+    // A mask that fills its parent has its quad at its own position, negated.
+    const Ref<Transform> view = Find<Transform>("View");
+    EXPECT_EQ(view->FindChild("Mask3D")->LocalPosition(), -view->LocalPosition());
 
     Find<MaskItem3D>("Model")->SetMask(4);
     Scenes::FindObject("Model")->GetTransform().Child(0)->Owner().SetActive(true);
     EXPECT_EQ(StencilOf(*Find<MeshDisplay>("Part"), "_StencilID"), 4);
 
-    // The quad sits at the canvas's middle, since it counters its mask's own place.
     Show();
-    EXPECT_THAT(At({0, 0}), IsColor(0x00ff00));
-    EXPECT_THAT(At({45, 35}), IsColor(0x00ff00));
-    EXPECT_THAT(At({55, 0}), IsColor(0));
-    EXPECT_THAT(At({0, 45}), IsColor(0));
-    EXPECT_THAT(At({-100, 0}), IsColor(0));
+    for (const Vector2 inside : {Vector2{100, -40}, {55, -5}, {145, -75}}) {
+        EXPECT_THAT(At(inside), IsColor(0x00ff00));
+    }
+    for (const Vector2 outside : {Vector2{45, -40}, {100, 5}, {100, -85}, {0, 0}}) {
+        EXPECT_THAT(At(outside), IsColor(0));
+    }
 }
 
 TEST_F(Masks, EachRefreshMovesTheQuadsQueueAgainAndWithoutAMaterialNothingIsMasked) {
