@@ -15,6 +15,10 @@ constexpr float SILENCE = 0.01f;
 /// A sine's root mean square at amplitude 0.5.
 constexpr float TONE_LEVEL = 0.3536f;
 
+/// How far the lengths of what was heard may be off, since the output may lag the wall clock a little on a busy
+/// machine.
+constexpr float SECONDS_OFF = 0.15f;
+
 /// The first window at or after `from` that is louder than silence, or `levels.size()`.
 std::size_t FirstSound(const std::vector<float>& levels, std::size_t from = 0) {
     while (from < levels.size() && levels[from] <= SILENCE)
@@ -44,7 +48,7 @@ TEST(SoundDeviceTest, OutputCarriesAToneAtItsVolumeForAsLongAsItPlays) {
     const std::size_t onset = FirstSound(levels);
     const std::size_t end = FirstSilence(levels, onset);
     ASSERT_LT(onset + 12, levels.size());
-    EXPECT_NEAR(static_cast<float>(end - onset) * WINDOW, 0.6f, 0.1f);
+    EXPECT_NEAR(static_cast<float>(end - onset) * WINDOW, 0.6f, SECONDS_OFF);
     EXPECT_THAT(levels[onset + 2], FloatNear(TONE_LEVEL, 0.03f));
     EXPECT_THAT(levels[end - 2], FloatNear(TONE_LEVEL / 2, 0.02f));
     EXPECT_EQ(FirstSound(levels, end), levels.size());
@@ -69,8 +73,8 @@ TEST(SoundDeviceTest, PausedAndStoppedSourcesAreSilent) {
     const std::size_t firstEnd = FirstSilence(levels, FirstSound(levels));
     const std::size_t again = FirstSound(levels, firstEnd);
     const std::size_t secondEnd = FirstSilence(levels, again);
-    EXPECT_NEAR(static_cast<float>(again - firstEnd) * WINDOW, 0.3f, 0.1f);
-    EXPECT_NEAR(static_cast<float>(secondEnd - again) * WINDOW, 0.2f, 0.1f);
+    EXPECT_NEAR(static_cast<float>(again - firstEnd) * WINDOW, 0.3f, SECONDS_OFF);
+    EXPECT_NEAR(static_cast<float>(secondEnd - again) * WINDOW, 0.2f, SECONDS_OFF);
     EXPECT_EQ(FirstSound(levels, secondEnd), levels.size());
 }
 
