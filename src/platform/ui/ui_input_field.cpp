@@ -137,7 +137,8 @@ void UiInputField::Show() {
     const bool lit = std::fmod(FrameClock::UnscaledTime() - m_focusTime, 2 * CARET_BLINK) < CARET_BLINK;
     m_caret->Owner().SetActive(IsFocused() && lit);
     if (Exists(m_display)) {
-        const Vector2 end = m_display->EndOfText();
+        // The caret begins where the text ends, and does not cover its last character.
+        const Vector2 end = m_display->EndOfText() + Vector2{m_caret->Area().width / 2, 0};
         m_caret->SetPosition(m_display->GetRect().PointToWorld({end.x, end.y, 0}));
     }
 }
