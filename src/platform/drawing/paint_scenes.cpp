@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/material.h"
 #include "platform/drawing/painter.h"
 #include "platform/frame/frame_loop.h"
+#include "platform/render/displays.h"
 #include "platform/render/renderable.h"
 #include "platform/render/scene_camera.h"
 #include "platform/render/scene_light.h"
@@ -20,6 +22,13 @@ constexpr float CANVAS_DEPTH = 5000;
 /// Models on a canvas are lit from the viewer's upper left.
 constexpr PassLight CANVAS_LIGHT{{-0.36f, 0.48f, -0.8f}, Color::WHITE};
 constexpr float MIN_FOG_LENGTH = 0.001f;
+/// Shadows lie this far above their ground, so that it does not hide them, and not at all from a light this low.
+constexpr float SHADOW_LIFT = 0.01f;
+constexpr float MIN_SHADOW_SLOPE = 0.05f;
+/// After what is opaque, which they fall on, and before what is blended.
+constexpr int SHADOW_QUEUE = OPAQUE_QUEUE + 500;
+/// A pixel that one shadow has darkened marks the stencil, so that overlapping shadows are no darker.
+constexpr float STENCIL_GREATER = 5, STENCIL_REPLACE = 2, SHADOW_MARK = 1;
 
 bool IsCanvas(const SceneObject& object) {
     return std::ranges::any_of(object.Components(),
@@ -51,6 +60,25 @@ void ForEachChild(const SceneObject& object, const Matrix4& pose, Visit visit) {
     }
 }
 
+/// Lays every point along `towardsLight` onto the level ground at `height`.
+Matrix4 Flattening(Vector3 towardsLight, float height) {
+    const float x = towardsLight.x / towardsLight.y, z = towardsLight.z / towardsLight.y;
+    Matrix4 flatten;
+    flatten.columns[1] = {-x, 0, -z, 0};
+    flatten.columns[3] = {x * height, height, z * height, 1};
+    return flatten;
+}
+
+Ref<Material> ShadowMaterial() {
+    ShaderSettings settings{.lit = false, .blending = Blending::Alpha, .twoSided = true, .writesDepth = false};
+    settings.queue = SHADOW_QUEUE;
+    const Ref<Material> material = Make<Material>("Shadow", Make<Shader>("Shadow", settings));
+    material->Properties().SetNumber("_StencilComp", STENCIL_GREATER);
+    material->Properties().SetNumber("_StencilOperation", STENCIL_REPLACE);
+    material->Properties().SetNumber("_StencilID", SHADOW_MARK);
+    return material;
+}
+
 /// Joins neighbours that differ in nothing but their loose triangles.
 std::vector<DrawCall> Batched(std::vector<DrawCall> calls) {
     std::vector<DrawCall> batches;
@@ -67,12 +95,15 @@ std::vector<DrawCall> Batched(std::vector<DrawCall> calls) {
 
 class CameraPass {
 public:
-    CameraPass(const SceneCamera& camera, DrawList& list) : m_camera(camera), m_painter(list) {}
+    CameraPass(const SceneCamera& camera, DrawList& list) : m_camera(camera), m_painter(list) {
+        m_painter.SetViewRotation(camera.GetTransform().GetRotation());
+    }
 
     DrawPass Paint() {
         for (const Ref<SceneObject>& root : Scenes::Roots()) {
             if (root->IsActive() && !IsCanvas(*root)) PaintTree(*root, LocalPose(root->GetTransform()));
         }
+        PaintShadows();
         ForEachRunning<CameraFog>(m_camera.Owner(), [this](const CameraFog& fog) { SetFog(fog); });
         m_pass.toClip = m_camera.WorldToClip();
         m_pass.calls = Batched(Sorted(m_painter.TakeCalls()));
@@ -84,12 +115,34 @@ private:
         ForEachRunning<SceneLight>(object, [this](const SceneLight& light) { AddLight(light); });
         if (object.IsInLayers(m_camera.Layers())) {
             m_painter.SetPose(pose);
-            ForEachRunning<Renderable>(object, [this](Renderable& renderable) { renderable.Draw(m_painter); });
+            ForEachRunning<Renderable>(object, [&](Renderable& renderable) {
+                renderable.Draw(m_painter);
+                AddCaster(renderable, pose);
+            });
         }
         ForEachChild(object, pose, [this](const SceneObject& child, const Matrix4& at) { PaintTree(child, at); });
     }
 
+    void AddCaster(const Renderable& renderable, const Matrix4& pose) {
+        const auto* display = dynamic_cast<const MeshDisplay*>(&renderable);
+        if (display && display->CastsShadow() && Exists(display->GetMesh()))
+            m_casters.push_back({display->GetMesh(), pose});
+    }
+
+    void PaintShadows() {
+        if (!m_shadowLight || m_casters.empty() || m_shadowLight->towardsLight.y < MIN_SHADOW_SLOPE) return;
+        const Matrix4 flatten = Flattening(m_shadowLight->towardsLight, m_shadowLight->height + SHADOW_LIFT);
+        const Ref<Material> material = ShadowMaterial();
+        for (const auto& [mesh, pose] : m_casters) {
+            m_painter.SetPose(flatten * pose);
+            m_painter.DrawMesh(mesh, {material.get(), nullptr, m_shadowLight->color, 0, std::nullopt});
+        }
+    }
+
     void AddLight(const SceneLight& light) {
+        if (!m_shadowLight && light.CastsShadows()) {
+            m_shadowLight = {-light.GetTransform().Forward(), light.ShadowHeight(), light.ShadowColor()};
+        }
         if (m_pass.lights.size() == DrawPass::MAX_LIGHTS) return;
         const float strength = light.Strength();
         m_pass.lights.push_back(
@@ -123,9 +176,22 @@ private:
         return sorted;
     }
 
+    struct ShadowCaster {
+        Ref<Mesh> mesh;
+        Matrix4 pose;
+    };
+
+    struct ShadowLight {
+        Vector3 towardsLight;
+        float height = 0;
+        Color color;
+    };
+
     const SceneCamera& m_camera;
     Painter m_painter;
     DrawPass m_pass;
+    std::vector<ShadowCaster> m_casters;
+    std::optional<ShadowLight> m_shadowLight;
 };
 
 class CanvasPass {

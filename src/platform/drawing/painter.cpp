@@ -116,6 +116,10 @@ DrawCall Painter::CallFor(const Look& look) const {
     call.state = {ShaderOf(look), StencilOf(look), m_clip, nullptr};
     call.color = SourceOf(MAIN_COLOR_PROPERTY, look).GetColor(MAIN_COLOR_PROPERTY) * look.color;
     call.order = look.order;
+    if (look.bakedLight) {
+        call.state.shader.lit = false;
+        call.color = call.color * look.bakedLight->WithAlpha(1);
+    }
     call.place = m_pose.columns[3].XYZ();
     return call;
 }

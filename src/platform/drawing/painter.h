@@ -13,6 +13,7 @@ struct Look {
     const MaterialProperties* overrides = nullptr;
     Color color = Color::WHITE;  ///< A factor of the material's.
     int order = 0;
+    std::optional<Color> bakedLight = std::nullopt;  ///< In place of the pass's lights.
 };
 
 struct TextPlacement {
@@ -31,6 +32,10 @@ public:
 
     /// From the space of the object that draws next to the pass's.
     void SetPose(const Matrix4& pose) { m_pose = pose; }
+    const Matrix4& Pose() const { return m_pose; }
+    /// How the viewer is turned in the pass's space, for what faces it.
+    void SetViewRotation(Rotation rotation) { m_viewRotation = rotation; }
+    Rotation ViewRotation() const { return m_viewRotation; }
     void SetClip(std::optional<Rect> clip) { m_clip = clip; }
 
     void DrawMesh(const Ref<Mesh>& mesh, const Look& look);
@@ -50,6 +55,7 @@ private:
     DrawList& m_list;
     float m_pixelsPerUnit = 0;
     Matrix4 m_pose;
+    Rotation m_viewRotation;
     std::optional<Rect> m_clip;
     FlatMesh m_flat;
     std::vector<DrawCall> m_calls;

@@ -24,6 +24,13 @@ public:
     bool CastsShadow() const { return m_castsShadow; }
     void SetCastsShadow(bool casts) { m_castsShadow = casts; }
 
+    /// The baked lightmap that lights it in place of the running lights (see `Lightmaps`); -1 for none.
+    int LightmapIndex() const { return m_lightmapIndex; }
+    void SetLightmapIndex(int index) { m_lightmapIndex = index; }
+    /// Its area of that lightmap: the scale in x and y, then the offset.
+    Vector4 LightmapScaleOffset() const { return m_lightmapScaleOffset; }
+    void SetLightmapScaleOffset(Vector4 scaleOffset) { m_lightmapScaleOffset = scaleOffset; }
+
     /// Within one queue, higher orders are drawn later.
     int Order() const { return m_order; }
     void SetOrder(int order) { m_order = order; }
@@ -42,4 +49,6 @@ private:
     bool m_ownsMaterial = false;
     bool m_castsShadow = true;
     int m_order = 0;
+    int m_lightmapIndex = -1;
+    Vector4 m_lightmapScaleOffset = {1, 1, 0, 0};
 };

@@ -12,4 +12,7 @@ const ComponentRegistration<SceneLight> registration;
 void SceneLight::DescribeFields(FieldVisitor& fields) {
     fields.Field("color", m_color);
     fields.Field("strength", m_strength);
+    fields.Field("shadows", m_castsShadows);
+    fields.Field("shadowHeight", m_shadowHeight);
+    fields.Field("shadowColor", m_shadowColor);
 }

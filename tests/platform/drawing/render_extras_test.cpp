@@ -1,0 +1,131 @@
+#include "platform/assets/stores/scene_loader.h"
+#include "platform/backends/window.h"
+#include "platform/drawing/draw_list.h"
+#include "platform/drawing/paint_scenes.h"
+#include "platform/render/displays.h"
+#include "platform/render/lightmaps.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/scene_camera.h"
+#include "platform/render/scene_light.h"
+#include "platform/render/static_batching.h"
+#include "platform/render/viewport.h"
+#include "platform/scene/scenes.h"
+#include "platform/storage/files.h"
+#include "support/frames.h"
+#include "support/picture.h"
+#include "support/test_content.h"
+
+namespace {
+
+/// Scenes seen from straight above, in which a unit of the ground is a pixel, the world's z axis pointing up the
+/// screen.
+class RenderExtras : public testing::Test {
+protected:
+    void Open(const std::string& world) {
+        content.Write("builtin/above.prax", R"({"children": {
+            "Camera": {"position": [0, 500, 0], "rotation": [90, 0, 0], "SceneCamera": {"viewHeight": 960}},
+            "World": {"children": {)" + world + "}}}}");
+        content.Pack();
+        ASSERT_TRUE(SceneLoader::Load("above"));
+    }
+
+    void Show(const std::string& world) {
+        Open(world);
+        window = Window::Open({.offscreen = true});
+        Capture();
+    }
+
+    void Capture() {
+        picture = window->Capture();
+        if (const char* folder = std::getenv("ORVIX_SCREENSHOTS")) {
+            ReplaceFile(
+                std::string(folder) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                EncodePng(picture));
+        }
+    }
+
+    /// At a point of the ground: x to the right and z up the screen.
+    int At(float x, float z) const { return ColorAt(picture, Viewport::Size() / 2 + Vector2{x, z}); }
+
+    TestContent content;
+    Ref<Window> window;
+    Pixels picture;
+};
+
+constexpr std::string_view GROUND = R"("Ground": {"rotation": [90, 0, 0], "scale": 900, "MeshDisplay":
+    {"mesh": "quad", "shadow": false, "material": {"shader": "unlit", "color": "#ffffff"}}})";
+
+std::string Box(std::string_view name, Vector3 at, std::string_view color, std::string_view more = "") {
+    return fmt::format(R"("{}": {{"position": [{}, {}, {}], "scale": 100, "MeshDisplay": {{"mesh": "cube",
+                           "material": {{"shader": "unlit", "color": "{}"}}{}}}}})",
+                       name, at.x, at.y, at.z, color, more);
+}
+
+TEST_F(RenderExtras, ShadowsFallOnTheGroundAwayFromTheLightAndOverlapWithoutDarkeningTwice) {
+    Show(std::string(GROUND) + "," + Box("Tall", {0, 100, 0}, "#ff0000") + "," +
+         Box("Beside", {60, 100, 0}, "#ff0000") + "," + Box("Shy", {-200, 100, 0}, "#0000ff", R"(, "shadow": false)") +
+         R"(,
+        "Sun": {"rotation": [45, 0, 0], "SceneLight": {"shadows": true}})");
+    EXPECT_THAT(At(0, 0), IsColor(0xff0000));
+    EXPECT_THAT(At(0, 120), IsColor(0x999999));
+    EXPECT_THAT(At(40, 120), IsColor(0x999999));
+    EXPECT_THAT(At(0, -120), IsColor(0xffffff));
+    EXPECT_THAT(At(-200, 120), IsColor(0xffffff));
+    EXPECT_THAT(At(0, 230), IsColor(0xffffff));
+
+    Scenes::FindComponent<SceneLight>()->SetCastsShadows(false);
+    Capture();
+    EXPECT_THAT(At(0, 120), IsColor(0xffffff));
+}
+
+TEST_F(RenderExtras, ParticlesAreDiscsFacingTheCameraThatFadeAsTheyAge) {
+    Show(std::string(GROUND) + R"(, "Sparks": {"position": [0, 10, 0], "ParticleSystem": {"burst": 1, "rate": 0,
+        "startSpeed": 0, "startSize": 60, "startLifetime": 2, "startColor": "#00ff00"}})");
+    EXPECT_THAT(At(0, 0), IsColor(0x00ff00));
+    EXPECT_THAT(At(25, 0), IsColor(0x00ff00));
+    EXPECT_THAT(At(35, 0), IsColor(0xffffff));
+    EXPECT_THAT(At(25, 25), IsColor(0xffffff));
+    RunSeconds(1);
+    Capture();
+    EXPECT_THAT(At(0, 0), IsColor(0x80ff80));
+}
+
+TEST_F(RenderExtras, ARendererWithABakedLightmapTakesItsLightInPlaceOfTheLights) {
+    Show(std::string(GROUND) + "," + Box("Baked", {0, 100, 0}, "#ffffff", R"(, "lightmapIndex": 1,
+        "lightmapScaleOffset": [0.5, 1, 0.5, 0])"));
+    EXPECT_THAT(At(0, 0), IsColor(0xffffff));
+    const auto plain = [](std::uint8_t level) {
+        return Make<Texture>("Baked", Pixels{1, 1, {level, level, level, 255}});
+    };
+    Lightmaps::Set({{plain(255)}, {Make<Texture>("Halves", Pixels{2, 1, {255, 0, 0, 255, 0, 128, 0, 255}})}});
+    Capture();
+    EXPECT_THAT(At(0, 0), IsColor(0x008000));
+}
+
+TEST_F(RenderExtras, AStaticallyBatchedTreeLooksTheSameInOneCall) {
+    Show(Box("Left", {-100, 0, 0}, "#ff0000") + "," + Box("Right", {100, 0, 0}, "#ff0000") + "," +
+         Box("Other", {0, 0, 100}, "#00ff00"));
+    const auto display = [](std::string_view name) { return Scenes::FindObject(name)->FindComponent<MeshDisplay>(); };
+    display("Right")->SetSharedMaterial(display("Left")->SharedMaterial());
+    DrawList list;
+    PaintScenes(list);
+    EXPECT_EQ(list.passes.at(0).calls.size(), 3u);
+
+    const Ref<SceneObject> world = Scenes::FindObject("World");
+    EXPECT_EQ(StaticBatching::Combine(*world), 2);
+    PaintScenes(list);
+    EXPECT_EQ(list.passes.at(0).calls.size(), 2u);
+    Capture();
+    for (const float x : {-100, 100}) {
+        EXPECT_THAT(At(x, 0), IsColor(0xff0000)) << x;
+    }
+    EXPECT_THAT(At(0, 100), IsColor(0x00ff00));
+    EXPECT_THAT(At(0, 0), IsColor(0));
+
+    world->GetTransform().SetPosition({0, 0, 200});
+    Capture();
+    EXPECT_THAT(At(-100, 200), IsColor(0xff0000));
+    EXPECT_THAT(At(0, 300), IsColor(0x00ff00));
+}
+
+}  // namespace
