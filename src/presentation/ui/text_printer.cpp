@@ -3,6 +3,7 @@
 #include "framework/logging/odebug.h"
 #include "framework/timers/timer_manager.h"
 #include "platform/core/numbers.h"
+#include "platform/core/process_state.h"
 #include "platform/frame/frame_clock.h"
 #include "platform/scene/field_visitor.h"
 #include "platform/scene/scene_object.h"
@@ -20,9 +21,27 @@ constexpr float DELAY_MILLISECONDS_PER_SECOND = 100;
 
 }  // namespace
 
-float TextPrinter::s_fForcePrintTime = 0.8f;
-float TextPrinter::s_fForceEndTime = 0.5f;
-float TextPrinter::s_fAutoNextTime = 1;
+namespace {
+
+constexpr float FORCE_PRINT_TIME = 0.8f;
+constexpr float FORCE_END_TIME = 0.5f;
+constexpr float AUTO_NEXT_TIME = 1;
+
+}  // namespace
+
+float TextPrinter::s_fForcePrintTime = FORCE_PRINT_TIME;
+float TextPrinter::s_fForceEndTime = FORCE_END_TIME;
+float TextPrinter::s_fAutoNextTime = AUTO_NEXT_TIME;
+
+namespace {
+
+const ResetHook resetTimes(ResetStage::Game, [] {
+    TextPrinter::s_fForcePrintTime = FORCE_PRINT_TIME;
+    TextPrinter::s_fForceEndTime = FORCE_END_TIME;
+    TextPrinter::s_fAutoNextTime = AUTO_NEXT_TIME;
+});
+
+}  // namespace
 
 void TextPrinter::Init() {
     m_content = Owner().FindComponentBelow<UiText>();
