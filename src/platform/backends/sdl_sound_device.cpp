@@ -30,6 +30,7 @@ using SampleBytes = std::vector<Uint8>;
 class Mixer {
 public:
     Mixer() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // The game has its own, which end it in good order.
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) Fail(SDL_GetError());
         if (Mix_OpenAudio(WANTED_RATE, AUDIO_S16SYS, WANTED_CHANNELS, BUFFER_SAMPLES) != 0) {
             const std::string reason = Mix_GetError();
