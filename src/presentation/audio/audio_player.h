@@ -104,7 +104,8 @@ private:
     bool m_bSoundMute = false;
     float m_fMusicScale = 1;  ///< The music plays at this times its volume.
     std::optional<MusicFade> m_musicTweener;
-    Ref<SoundSource> m_musicSource;
+    Ref<SoundSource> m_musicSource =
+        Make<SoundSource>();  ///< Until the player wakes, one on no object, which is silent.
 
     std::vector<Ref<SoundAudioSource>> m_unusedAudioSource;  ///< Used from the back.
     Ref<OrvixAudioHeap> m_usingAudioSource = Make<OrvixAudioHeap>();

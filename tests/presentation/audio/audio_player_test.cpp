@@ -235,6 +235,21 @@ TEST_F(AudioPlayerTest, WithoutTheHolderObjectTheSoundsPlayOnThePlayersOwn) {
     EXPECT_TRUE(player->Owner().FindComponent<SoundSource>()->IsPlaying());
 }
 
+TEST_F(AudioPlayerTest, APlayerThatHasNotWokenPlaysNothing) {
+    const Ref<SceneObject> asleep = SceneObject::Create("Asleep");
+    asleep->SetActive(false);
+    const Ref<AudioPlayer> player = asleep->AddComponent<AudioPlayer>();
+    player->AddFilePathDic(SECOND_SOUND, "resources/@sound/second.wav");
+    player->ChangeMusicVolume(0.2f);
+    player->SetMusicMute(true);
+    player->PlayBGM(SECOND_SOUND);
+    player->StopBGM();
+    player->PlaySound(SECOND_SOUND);
+    player->PlayPersistSound(player->GetPersistId(), SECOND_SOUND);
+    EXPECT_EQ(AudioPlayer::Instance(), nullptr);
+    EXPECT_TRUE(Playing(*asleep).empty() && Playing(*holder).empty());
+}
+
 TEST_F(AudioPlayerTest, TheModuleRegistersPlaysAndMutesThroughTheInstance) {
     Wake();
     RunInModule(R"(
