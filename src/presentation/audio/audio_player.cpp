@@ -1,5 +1,7 @@
 #include "presentation/audio/audio_player.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "framework/logging/odebug.h"
@@ -35,6 +37,14 @@ Ref<SoundSource> MakeSource(SceneObject& parent) {
     source->SetEnabled(false);
     source->SetEnabled(true);
     return source;
+}
+
+/// A damaged preference file may hold anything.
+float StoredVolume(std::string_view key, float otherwise) {
+    const float volume = Preferences::GetFloat(key, otherwise);
+    if (std::isfinite(volume)) return volume;
+    ODebug::LogError(fmt::format("The preference \"{}\" holds no volume; {} is used.", key, otherwise));
+    return otherwise;
 }
 
 }  // namespace
@@ -176,8 +186,8 @@ SceneObject& AudioPlayer::SourceHolder() const {
 }
 
 void AudioPlayer::ReadPreferences() {
-    ChangeMusicVolume(Preferences::GetFloat(MUSIC_VOLUME_KEY, DEFAULT_MUSIC_VOLUME));
-    ChangeSoundVolume(Preferences::GetFloat(SOUND_VOLUME_KEY, DEFAULT_SOUND_VOLUME));
+    ChangeMusicVolume(StoredVolume(MUSIC_VOLUME_KEY, DEFAULT_MUSIC_VOLUME));
+    ChangeSoundVolume(StoredVolume(SOUND_VOLUME_KEY, DEFAULT_SOUND_VOLUME));
     SetMusicMute(Preferences::GetInt(MUSIC_MUTE_KEY) == 1);
     SetSoundMute(Preferences::GetInt(SOUND_MUTE_KEY) == 1);
 }

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "platform/scene/scene_object.h"
@@ -48,18 +50,20 @@ struct AudioPlayerTest : testing::Test {
     Ref<SceneObject> holder = SceneObject::Create("OrvixClient");
 };
 
-TEST_F(AudioPlayerTest, FirstStartWritesTheDefaultsAndALaterOneAppliesWhatWasStored) {
+TEST_F(AudioPlayerTest, FirstStartWritesTheDefaultsAndALaterOneAppliesWhatWasStoredUnlessDamaged) {
     const Ref<AudioPlayer> first = Wake();
     EXPECT_EQ(std::tuple(Preferences::GetFloat("MusicVolume"), Preferences::GetFloat("SoundVolume")),
               std::tuple(0.5f, 0.4f));
     EXPECT_TRUE(Preferences::Has("MusicMute") && Preferences::Has("SoundMute"));
     EXPECT_EQ(AudioPlayer::Instance().get(), first.get());
 
+    Preferences::SetFloat("MusicVolume", std::numeric_limits<float>::quiet_NaN());
     Preferences::SetFloat("SoundVolume", 0.8f);
     Preferences::SetInt("SoundMute", 1);
     Preferences::SetInt("MusicMute", 1);
     const Ref<AudioPlayer> later = Wake();
     EXPECT_EQ(AudioPlayer::Instance().get(), later.get());
+    EXPECT_EQ(std::tuple(later->GetMusicVolume(), Preferences::GetFloat("MusicVolume")), std::tuple(0.5f, 0.5f));
     EXPECT_TRUE(later->GetSoundMute() && later->GetMusicMute() &&
                 holder->FindComponents<SoundSource>().back()->IsMuted());
     later->PlaySound(SECOND_SOUND);
