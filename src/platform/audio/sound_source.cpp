@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/frame/frame_clock.h"
 #include "platform/scene/component_types.h"
@@ -44,6 +45,7 @@ void SoundSource::Play() {
 void SoundSource::Stop() {
     m_playing = false;
     m_pausedAt = -1;
+    m_pausedWithApplication = false;
 }
 
 void SoundSource::Pause() {
@@ -90,6 +92,15 @@ void SoundSource::OnEnabled() {
 void SoundSource::OnDisabled() {
     Stop();
     std::erase(RunningSources(), this);
+}
+
+void SoundSource::OnPause(bool paused) {
+    if (paused && IsPlaying()) {
+        Pause();
+        m_pausedWithApplication = true;
+    } else if (!paused && std::exchange(m_pausedWithApplication, false)) {
+        Resume();
+    }
 }
 
 bool SoundSource::IsSounding() const {

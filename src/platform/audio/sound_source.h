@@ -19,7 +19,7 @@ struct SoundVoice {
 
 /// Plays a `SoundClip` on its object. It keeps its own time on the real clock, so it plays, pauses and ends the same
 /// whether a device is open or not: a headless run hears nothing and sees the rest. A source that is disabled, or whose
-/// object is deactivated, stops.
+/// object is deactivated, stops. While the application is paused, the sources that were playing pause with it.
 class SoundSource : public SceneComponent {
 public:
     const Ref<SoundClip>& Clip() const { return m_clip; }
@@ -57,6 +57,7 @@ public:
 protected:
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnPause(bool paused) override;
 
 private:
     /// Played and not yet ended or stopped, paused or not.
@@ -72,4 +73,5 @@ private:
     std::uint32_t m_take = 0;
     double m_startedAt = 0;  ///< On the real clock, moved on by the length of each pause.
     double m_pausedAt = -1;  ///< On the real clock; negative while not paused.
+    bool m_pausedWithApplication = false;
 };

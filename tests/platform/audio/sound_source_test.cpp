@@ -2,6 +2,7 @@
 
 #include "platform/assets/stores/folder_store.h"
 #include "platform/audio/sound_source.h"
+#include "platform/frame/application.h"
 #include "platform/scene/scene_object.h"
 #include "support/frames.h"
 #include "support/sound_capture.h"
@@ -56,6 +57,22 @@ TEST_F(SoundSourceTest, PauseHoldsThePlayheadAndResumeGoesOnFromIt) {
     EXPECT_THAT(source->Position(), DoubleNear(0.375, 1e-6));
     RunSeconds(0.125f);
     EXPECT_FALSE(source->IsPlaying() || source->IsPaused());
+}
+
+TEST_F(SoundSourceTest, SourcesPlayingWhenTheApplicationPausesGoOnWhenItResumes) {
+    const Ref<SoundSource> paused = SceneObject::Create("Paused")->AddComponent<SoundSource>();
+    for (const Ref<SoundSource>& each : {source, paused}) {
+        each->SetClip(HalfSecondClip());
+        each->Play();
+    }
+    paused->Pause();
+    RunSeconds(0.125f);
+    Application::AnnouncePause(true);
+    RunSeconds(5);
+    EXPECT_TRUE(source->IsPaused());
+    Application::AnnouncePause(false);
+    EXPECT_TRUE(source->IsPlaying() && paused->IsPaused());
+    EXPECT_THAT(source->Position(), DoubleNear(0.125, 1e-6));
 }
 
 TEST_F(SoundSourceTest, NothingPlaysWithoutAClipOrARunningSource) {
