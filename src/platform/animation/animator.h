@@ -14,8 +14,22 @@ struct AnimatorStatus {
     float normalizedTime = 0;  ///< How many times the clip has played: 2.25 is a quarter into the third.
 };
 
+/// A component that hears the events of the clips that an animator on its object plays.
+class IClipEventReceiver {
+public:
+    virtual ~IClipEventReceiver() = default;
+
+    /// Any function name may come; a receiver takes those it knows.
+    virtual void OnClipEvent(const ClipEvent& clipEvent) = 0;
+};
+
 /// Runs a controller on its object's tree. A parameter, state or layer that the controller lacks is passed over, so
 /// that a model need only have the animations it cares about.
+///
+/// While it runs it advances in the animation phase with the scaled frame time: each layer first takes the first
+/// transition whose trigger or bool has its value (using a trigger up), then moves on through its state's clip,
+/// raises the clip's events that it passes, goes to the state's `next` once a clip that does not loop has played,
+/// and poses the tree as the clip says.
 class Animator : public SceneComponent {
 public:
     const Ref<AnimationController>& Controller() const { return m_controller; }
@@ -28,6 +42,7 @@ public:
 
     /// Stays set until a transition uses it up.
     void SetTrigger(std::string_view name, bool set = true) { SetValue(name, ParameterKind::Trigger, set); }
+    void ResetTrigger(std::string_view name) { SetTrigger(name, false); }
     void SetBool(std::string_view name, bool value) { SetValue(name, ParameterKind::Bool, value); }
     void SetFloat(std::string_view name, float value) { SetValue(name, ParameterKind::Float, value); }
 
@@ -42,8 +57,17 @@ public:
     /// Both are empty for a layer that there is not.
     AnimatorStatus Status(int layer = 0) const;
     std::vector<Ref<AnimationClip>> CurrentClips(int layer = 0) const;
+    /// Of the first clip of that name in the controller; 0 when there is none.
+    float ClipLength(std::string_view clipName) const;
+
+    /// Moves every layer on by `seconds` of its own time, as the animation phase does; for tests and tools.
+    void Advance(float seconds);
 
     void DescribeFields(FieldVisitor& fields) override;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     struct Playhead {
@@ -54,6 +78,12 @@ private:
     const ControllerState* CurrentState(int layer) const;
     float Value(std::string_view name, ParameterKind kind) const;
     void SetValue(std::string_view name, ParameterKind kind, float value);
+
+    void TakeTransition(int layer);
+    void AdvanceLayer(int layer, float seconds);
+    void RaiseEvents(const AnimationClip& clip, float from, float to);
+    void RaiseEvent(const ClipEvent& clipEvent);
+    void Pose(const AnimationClip& clip, float time);
 
     Ref<AnimationController> m_controller;
     std::vector<ControllerParameter> m_parameters;

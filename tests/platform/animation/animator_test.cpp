@@ -3,6 +3,7 @@
 #include "platform/animation/animator.h"
 #include "platform/assets/stores/folder_store.h"
 #include "platform/scene/scene_object.h"
+#include "support/frames.h"
 #include "support/test_content.h"
 
 namespace {
@@ -60,6 +61,68 @@ TEST_F(AnimatorTest, EachInstanceHasItsOwnParametersAndStates) {
 
     one->Controller()->DestroyNow();
     EXPECT_TRUE(one->CurrentClips().empty() && one->Status().state.empty());
+}
+
+}  // namespace
+
+namespace {
+
+/// Counts the clip events that reach its object.
+class FireCounter : public SceneComponent, public IClipEventReceiver {
+public:
+    void OnClipEvent(const ClipEvent& clipEvent) override { fired.push_back(clipEvent.function); }
+
+    std::vector<std::string> fired;
+};
+
+struct AnimatorPlayTest : testing::Test {
+    AnimatorPlayTest() {
+        counter = gun->AddComponent<FireCounter>();
+        barrel = gun->GetTransform().FindChild("Barrel");
+    }
+
+    TestContent content{{
+        {"builtin/Attack.anim", R"({"events": [{"time": 1, "function": "Fire"}],
+            "tracks": {"Barrel": {"position": [[0, 0], [2, [0, 0, 8]]], "active": [[0, true], [1, false]]}}})"},
+        {"builtin/Gun.prefab", R"({"children": {"Barrel": {}}, "Animator": {"controller": {
+            "parameters": {"Attack": "trigger", "Rate": 2},
+            "states": {"Idle": {"clip": {"length": 3, "loop": true}},
+                       "Shoot": {"clip": "Attack.anim", "speed": "Rate", "next": "Idle"}},
+            "transitions": [{"to": "Shoot", "when": "Attack"}]}}})"},
+    }};
+    Ref<SceneObject> gun = BuiltInStore()->Load<SceneObject>("Gun")->Instantiate();
+    Ref<Animator> animator = gun->FindComponent<Animator>();
+    Ref<FireCounter> counter;
+    Ref<Transform> barrel;
+};
+
+TEST_F(AnimatorPlayTest, ATriggerPlaysItsStateOnceWithItsEventsAndPoseAndThenTheNextState) {
+    animator->SetTrigger("Attack");
+    animator->Advance(0.25f);
+    EXPECT_EQ(animator->Status().state, "Shoot");
+    EXPECT_FALSE(animator->IsTriggerSet("Attack"));
+    EXPECT_EQ(barrel->LocalPosition(), (Vector3{0, 0, 2})) << "half a second of the clip at twice its speed";
+    EXPECT_TRUE(counter->fired.empty());
+
+    animator->Advance(0.5f);
+    EXPECT_EQ(counter->fired, std::vector<std::string>{"Fire"});
+    EXPECT_FALSE(barrel->Owner().IsActive());
+    animator->Advance(0.5f);
+    EXPECT_EQ(animator->Status().state, "Idle");
+    EXPECT_EQ(counter->fired.size(), 1u);
+    EXPECT_EQ(animator->ClipLength("Attack"), 2);
+    EXPECT_EQ(animator->ClipLength("None"), 0);
+}
+
+TEST_F(AnimatorPlayTest, ItAdvancesInTheFramesWhileItsObjectIsActive) {
+    gun->SetActive(false);
+    animator->SetTrigger("Attack");
+    RunFrames(4);
+    EXPECT_EQ(animator->Status().state, "Idle");
+    gun->SetActive(true);
+    RunFrames(4);
+    EXPECT_EQ(animator->Status().state, "Shoot");
+    EXPECT_FLOAT_EQ(animator->Status().normalizedTime, 4 * TEST_FRAME_SECONDS);
 }
 
 }  // namespace
