@@ -11,6 +11,7 @@ enum class FramePhase {
     Routines,
     Animation,  ///< Animators, tweens and particles.
     LateFrame,
+    Contacts,     ///< Trigger volumes tell their objects what has entered and left them.
     Destruction,  ///< What was destroyed during the frame goes, before it could be drawn.
     Render,
     EndOfFrame,  ///< Routines that waited for it.

@@ -5,7 +5,7 @@
 
 /// A box that rays can hit, in its object's frame: it turns, moves and scales with the transform. Only a running
 /// collider is hit, so one on an inactive object or a template never is. A trigger only marks a volume: rays pass
-/// through it.
+/// through it, and the `TriggerListener`s of its object and of the objects whose colliders it overlaps are told.
 class BoxCollider : public SceneComponent {
 public:
     /// The middle of the box in the object's frame.

@@ -14,7 +14,7 @@ struct RaycastHit {
 };
 
 /// Ray queries against the running box colliders. There is no simulation: colliders only stand where their objects
-/// are. Main thread only.
+/// are, and only triggers report overlaps (see `TriggerListener`). Main thread only.
 class Physics {
 public:
     static constexpr int ALL_LAYERS = -1;
