@@ -24,9 +24,17 @@ protected:
                                   "Caret": {"size": [2, 30], "UiImage": {}}}},
             "Code": {"position": [0, -100], "size": [300, 60], "UiImage": {}, "UiInputField": {}})");
         for (const std::string_view name : {"Name", "Code"}) {
-            const Ref<UiInputField> field = Field(name);
+            UiInputField* const field = Field(name).get();  // Its own signal cannot outlive it.
             field->EditEnded().Add(
                 [this, field](const std::string& text) { events.push_back(field->Name() + " ended " + text); });
+        }
+    }
+
+    // The scene outlives the test, and its end blurs the fields: they must not tell this test any more.
+    void TearDown() override {
+        for (const std::string_view name : {"Name", "Code"}) {
+            if (const Ref<SceneObject> object = Scenes::FindObject(name))
+                object->FindComponent<UiInputField>()->EditEnded().Clear();
         }
     }
 
