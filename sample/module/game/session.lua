@@ -6,6 +6,7 @@
 -- and last "ntfEnterGameEnd", on which the login ends.
 local Role = require "game.role"
 local Autoplay = require "game.autoplay"
+local Sounds = require "game.sounds"
 
 local Session = class "Sample.Session"
 
@@ -16,6 +17,7 @@ function Session:ctor(send)
     self.send = send
     self.role = Role(send)
     self.autoplay = Autoplay()
+    self.sounds = Sounds()
     self.loggedIn = false  -- from the game's login on
     self.playing = false   -- from the login's end on
     self.bestLevel = 0     -- the highest level announced in this run
@@ -51,6 +53,7 @@ function Session:OnEnterGameEnd()
     if not self.loggedIn then return print("ntfEnterGameEnd came before the role") end
     self:Game():LoginEnd()
     self.playing = true
+    self.sounds:Start()
     local stage = self:Stage()
     print("Entered the game on map " .. self.role.state.cur_map .. " at stage " .. stage:CurrentMapLevel() ..
           ", towers: " .. self:Towers())
@@ -63,6 +66,7 @@ function Session:Loop()
         if self.playing then
             self:Game():Update()
             self:Announce()
+            self.sounds:Follow(self:Stage())
         end
         wait()
     end
