@@ -18,8 +18,9 @@ const ComponentRegistration<RectMask3D> registration;
 void RectMask3D::Refresh() {
     Check();
     RefreshSize();
-    const Ref<Renderable> renderer = m_Mask3D ? m_Mask3D->FindComponent<Renderable>() : nullptr;
-    const Ref<Material> material = renderer ? renderer->OwnMaterial() : nullptr;
+    const Ref<Renderable> renderer = m_Mask3D->FindComponent<Renderable>();
+    if (!renderer) return ODebug::LogError("The mask quad of '" + Name() + "' has nothing that draws it");
+    const Ref<Material> material = renderer->OwnMaterial();
     if (!material) return;
     MaterialProperties& properties = material->Properties();
     properties.SetNumber("_StencilID", m_ID);

@@ -56,6 +56,7 @@ void TextPrinter::Init() {
     }
     const Ref<Transform> skipText = GetTransform().FindChild("SkipText");
     m_skipText = skipText ? Share(&skipText->Owner()) : nullptr;
+    if (!m_skipText) ODebug::LogError("The TextPrinter of '" + Name() + "' has no child 'SkipText'");
     if (m_content) m_content->SetText({});
 }
 

@@ -1,5 +1,6 @@
 #include "presentation/ui/tripod_ui.h"
 
+#include "framework/logging/odebug.h"
 #include "platform/scene/field_visitor.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_image.h"
@@ -13,6 +14,7 @@ const ComponentRegistration<TripodUI> registration;
 void TripodUI::Init(Ref<Transform> trans) {
     m_trans = std::move(trans);
     m_icon = Exists(m_trans) ? m_trans->Owner().FindComponentBelow<UiImage>() : nullptr;
+    if (!m_icon) ODebug::LogError("The TripodUI of '" + Name() + "' has no image to show its icon");
 }
 
 void TripodUI::SetIcon(Ref<Sprite> sprite) {

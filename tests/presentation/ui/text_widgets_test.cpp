@@ -166,3 +166,20 @@ TEST_F(TextWidgets, SmallWidgetsDoWhatTheirScreensAsk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextPrinters, OneWithoutItsPartsSaysSoAndStillRunsItsChat) {
+    const LogCapture log;
+    const Ref<TextPrinter> printer = SceneObject::Create("Bare")->AddComponent<TextPrinter>();
+    printer->Init();
+    EXPECT_EQ(log.Count("of 'Bare' has no"), 3);
+    int ends = 0;
+    printer->ShowChat(
+        "abc", [&] { ++ends; }, true, 0);
+    RunSeconds(0.25f);
+    printer->End(true);
+    EXPECT_EQ(ends, 1);
+}
+
+}  // namespace
