@@ -6,7 +6,7 @@
 
 class UiButton;
 class UiText;
-class UiTextTyping;
+class Tween;
 
 /// A dialogue box that types its text. While it types, the player may skip to the whole text once the forced part
 /// has passed, when the caller allows it; a finished box ends at the player's tap, or by itself a while later.
@@ -50,7 +50,7 @@ private:
     Ref<SceneObject> m_skipText;
     Action m_endCallBack;
     PrintState m_ePrintState = PrintState::Invalid;
-    Ref<UiTextTyping> m_txtTweener;
+    Ref<Tween> m_txtTweener;
     float m_fForcePrintTime = 0.8f;
     int m_iDelayTime = -1;  ///< The pending delayed end; -1 or 0 when none.
     Action m_delayedEnd;    ///< The end action that it runs.

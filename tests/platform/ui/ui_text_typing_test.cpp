@@ -15,7 +15,7 @@ protected:
 
 TEST_F(TextTyping, CharactersAppearAtAnEvenPaceAndPairsWhole) {
     text->SetText("before");
-    const Ref<UiTextTyping> typing = UiTextTyping::Start(text, "ab😀cdef", 1);
+    const Ref<Tween> typing = UiTextTyping::Start(text, "ab😀cdef", 1);
     EXPECT_EQ(text->Text(), "");
     const std::pair<float, std::string_view> steps[] = {
         {0.25f, "ab"}, {0.125f, "ab"}, {0.125f, "ab😀"}, {0.25f, "ab😀cd"}};
@@ -30,7 +30,7 @@ TEST_F(TextTyping, CharactersAppearAtAnEvenPaceAndPairsWhole) {
 }
 
 TEST_F(TextTyping, TagsTakeNoTimeAndComeWithTheNextCharacter) {
-    const Ref<UiTextTyping> typing = UiTextTyping::Start(text, "a<b>bc</b>", 0.5f);
+    const Ref<Tween> typing = UiTextTyping::Start(text, "a<b>bc</b>", 0.5f);
     RunSeconds(1.0f / 6);
     EXPECT_EQ(text->Text(), "a");
     RunSeconds(1.0f / 6);
@@ -44,12 +44,12 @@ TEST_F(TextTyping, TagsTakeNoTimeAndComeWithTheNextCharacter) {
 }
 
 TEST_F(TextTyping, ItEndsAtTheFullTextOrWhenItsTextIsDestroyed) {
-    const Ref<UiTextTyping> typing = UiTextTyping::Start(text, "abc", 0.1f);
+    const Ref<Tween> typing = UiTextTyping::Start(text, "abc", 0.1f);
     RunSeconds(0.25f);
     EXPECT_EQ(text->Text(), "abc");
     EXPECT_FALSE(typing->IsPlaying());
 
-    const Ref<UiTextTyping> lost = UiTextTyping::Start(text, "abc", 1);
+    const Ref<Tween> lost = UiTextTyping::Start(text, "abc", 1);
     text->Owner().DestroyNow();
     RunFrames();
     EXPECT_FALSE(lost->IsPlaying());
