@@ -9,8 +9,10 @@
 #include "platform/math/color.h"
 #include "platform/text/date_time.h"
 
+class Animator;
 class Material;
 class SceneObject;
+struct Value;
 
 namespace OrvixLogic {
 
@@ -41,6 +43,35 @@ public:
     static inline std::map<std::string, Ref<SceneObject>> s_towerPrefabCacheMap;  ///< Towers' and pets' models.
     static inline std::map<std::string, Ref<SceneObject>> s_summonPrefabCacheMap;
     static inline std::map<std::string, Ref<Material>> m_materialDic;  ///< The monsters' materials.
+
+    // Each loads its resource once, with a reference that the cache keeps for the run; one that is not there is kept
+    // as none, and not asked for again.
+
+    /// "resources/@effect/{name}.prefab".
+    static Ref<SceneObject> GetEffect(const std::string& name);
+    /// "resources/@effect/{name}.prefab", in a cache of its own.
+    static Ref<SceneObject> GetProjectilePrefab(const std::string& name);
+    /// "resources/@effect/{name}.prefab", in a cache of its own.
+    static Ref<SceneObject> GetSummonModelPrefab(const std::string& name);
+    /// "resources/@monstermodel/{name}.prefab".
+    static Ref<SceneObject> GetMonsterPrefab(const std::string& name);
+    /// "resources/@Pet/{name}.prefab" or "resources/@towermodel/{name}.prefab", moved to the origin. The first
+    /// request of a name decides the folder for every later one of that name.
+    static Ref<SceneObject> GetTowerModelPrefab(const std::string& name, bool isPet);
+    /// "resources/@monstermat/{name}.mat".
+    static Ref<Material> GetMaterial(const std::string& name);
+    /// "resources/@MonsterMat/{name}.mat".
+    static Ref<Material> GetOriginMaterial(const std::string& name);
+
+    /// Of the first clip of that name in the animator's controller; 0 without one, or without an animator.
+    static float GetAnimationClipLengthByName(const Animator* animator, const std::string& name);
+    /// "+12.34%" for 0.1234; above 10 the ladder text of percent × 100. The "+" only with `hasSign`, for 0 and more.
+    static std::string GetPercentText(float percent, bool hasSign);
+    /// The same for a big number: below 1000 as the float form, above with its display text.
+    static std::string GetPercentText(Value value, bool hasSign);
+    /// The last placeholder of a format text, renumbered 0 and keeping its format: "{0:0.00}" of "a {0} b {2:0.00}".
+    /// "{0}" when there is no pair of braces, or the last "}" stands before the last "{".
+    static std::string GetLastFormat(const std::string& text);
 
     /// The server's clock in whole seconds, from the logged-in role; throws `std::logic_error` before the first login.
     static int NowTimeStamp();

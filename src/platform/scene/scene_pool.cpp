@@ -42,7 +42,7 @@ Ref<PoolMembership> MembershipOf(const SceneObject& copy) {
 
 void TemplatePool::Prefill(int count) {
     while (KeptCount() < count) {
-        const Ref<SceneObject> copy = TakeOrMake(nullptr);
+        const Ref<SceneObject> copy = MakeCopy(nullptr);
         if (!copy) return;
         Keep(*copy);
     }
@@ -103,13 +103,17 @@ Ref<SceneObject> TemplatePool::TakeOrMake(Transform* parent) {
         copy->GetTransform().SetParent(parent, KeepPose::Local);
         return copy;
     }
+    return MakeCopy(parent);
+}
+
+Ref<SceneObject> TemplatePool::MakeCopy(Transform* parent) {
     if (!Exists(m_prefab)) {
         LogSink::Error("A pool's template is gone: '" + m_prefab->Name() + "'");
         return nullptr;
     }
     const Ref<SceneObject> copy = m_prefab->Instantiate(parent);
     copy->SetActive(false);
-    copy->AddComponent<PoolMembership>()->pool = std::static_pointer_cast<TemplatePool>(Share(this));
+    copy->AddComponent<PoolMembership>()->pool = Share(this);
     ++m_made;
     return copy;
 }

@@ -49,6 +49,7 @@ public:
 
 private:
     Ref<SceneObject> TakeOrMake(Transform* parent);
+    Ref<SceneObject> MakeCopy(Transform* parent);
     void Keep(SceneObject& copy);
 
     Ref<SceneObject> m_prefab;

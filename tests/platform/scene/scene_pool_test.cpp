@@ -32,6 +32,8 @@ TEST_F(ScenePoolTest, GivenBackCopiesAreSwitchedOffWithoutParentAndTakenAgainBef
         copies.clear();
     }
     EXPECT_EQ(std::tuple(pool.MadeCount(), pool.KeptCount()), std::tuple(4, 4));
+    pool.Prefill(6);
+    EXPECT_EQ(std::tuple(pool.MadeCount(), pool.KeptCount()), std::tuple(6, 6));
     EXPECT_FALSE(ScenePool::Despawn(*holder)) << "not a pool's";
 }
 
