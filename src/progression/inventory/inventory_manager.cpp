@@ -29,6 +29,7 @@
 #include "platform/core/numbers.h"
 #include "platform/frame/frame_clock.h"
 #include "platform/frame/random.h"
+#include "presentation/audio/audio_player.h"
 #include "presentation/ui_manager.h"
 #include "progression/inventory/inventory_links.h"
 #include "server_client/event.h"
@@ -39,6 +40,7 @@ namespace OrvixLogic {
 namespace {
 
 constexpr UIManager::NetworkOpStatic INVENTORY_MASK = UIManager::NetworkOpStatic::Inventory;
+constexpr int EQUIP_SOUND = 41;  ///< Played as an item goes onto a tower.
 constexpr std::uint32_t TIP_LAST_BATTLE_TOWER = 102045;
 constexpr std::uint32_t TIP_NOT_ENOUGH_EXP = 106003;
 constexpr std::uint32_t TIP_MAX_LEVEL = 106004;
@@ -661,6 +663,7 @@ void InventoryManager::respEquipItem(std::uint32_t errorCode, std::uint64_t targ
                entering->IsKind(relativeData->NeededItemList()[static_cast<std::size_t>(slot)].get())) {
         MoveToEquipped(entering);
         const Ref<ItemData> displaced = relativeData->AddItem(slot, entering);
+        if (const Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySound(EQUIP_SOUND);
         const Ref<ItemData> replaced = target ? target : displaced;
         if (replaced && replaced != entering) MoveToBag(replaced);
         UIManager::ShowMessageTipByLocalizeId(target ? TIP_REPLACED : TIP_EQUIPPED);
