@@ -3,7 +3,9 @@
 
 #include "battle/sample_battle.h"
 #include "combat/summons/summon_manager.h"
+#include "combat/towers/pet_behavior.h"
 #include "combat/towers/tower_behavior.h"
+#include "config/indexer_static.h"
 #include "config/records/tower_data.h"
 #include "config/rows/tower_rows.h"
 #include "framework/common_method_static.h"
@@ -207,6 +209,41 @@ TEST_F(BattleViewsTest, AMissingModelSkipsTheTowersViewWithALineAndTheBattleGoes
     battle.Seconds(2, FRAME);
     EXPECT_EQ(TowerViews().ShownCount(), 0);
     EXPECT_EQ(log.Count("The views have no tower model \"Nowhere\""), 1);
+}
+
+}  // namespace
+}  // namespace OrvixLogic
+
+namespace OrvixLogic {
+namespace {
+
+TEST_F(BattleViewsTest, ThePetsViewFollowsItWithItsQualityEffectAtTheMapsEffectHeight) {
+    LogIn();
+    const Ref<PetBehavior> pet = Towers().SpawnPet(IndexerStatic::GetPet(1));
+    ASSERT_TRUE(pet);
+    const Ref<UTowerDataStore> store = TowerViews().FindUTowerDataStore(*pet);
+    ASSERT_TRUE(store && store->m_petEffectRoot);
+    pet->position = {3, 0, 5};
+    battle.Frame(FRAME);
+    EXPECT_EQ(store->m_root->GetTransform().Position(), pet->position);
+    EXPECT_EQ(store->m_petEffectRoot->GetTransform().Position(), (Vector3{3, store->m_basePoint.y, 5}));
+    EXPECT_EQ(store->m_rotateRoot.get(), &store->m_model->GetTransform());
+}
+
+TEST_F(BattleViewsTest, WithTheTestSwitchesShotsAndAttacksShowNoEffectButTowersStillAnimate) {
+    ProjectileViewManager::s_bOnTestSwitch = true;
+    TowerViewManager::s_onEffectTestSwitch = true;
+    LogIn();
+    FillStage(3);
+    int shots = 0;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        battle.Frame(FRAME);
+        shots += static_cast<int>(Projectiles().AllProjectile().size());
+        ASSERT_EQ(ProjectileViews().ShownCount(), 0);
+    }
+    EXPECT_GT(shots, 0);
+    EXPECT_EQ(OutOfSimplePool(CommonMethodStatic::GetEffect("Hit")), 0);
+    EXPECT_EQ(OutOfSimplePool(CommonMethodStatic::GetProjectilePrefab("Arrow")), 0);
 }
 
 }  // namespace
