@@ -10,7 +10,9 @@
 #include "config/rows/tower_rows.h"
 #include "framework/common_method_static.h"
 #include "framework/timers/timer_manager.h"
+#include "platform/audio/sound_source.h"
 #include "platform/scene/scene_pool.h"
+#include "presentation/audio/audio_player.h"
 #include "presentation/views/projectile_view_manager.h"
 #include "presentation/views/simple_obj_pool.h"
 #include "presentation/views/summon_view_manager.h"
@@ -244,6 +246,51 @@ TEST_F(BattleViewsTest, WithTheTestSwitchesShotsAndAttacksShowNoEffectButTowersS
     EXPECT_GT(shots, 0);
     EXPECT_EQ(OutOfSimplePool(CommonMethodStatic::GetEffect("Hit")), 0);
     EXPECT_EQ(OutOfSimplePool(CommonMethodStatic::GetProjectilePrefab("Arrow")), 0);
+}
+
+}  // namespace
+}  // namespace OrvixLogic
+
+namespace OrvixLogic {
+namespace {
+
+TEST_F(BattleViewsTest, AnAttacksLoopingSoundPausesWhileTheGameStandsStillAndGoesOnAfter) {
+    for (int view = 1; view <= 9; ++view) {
+        battle.tables.Put<TowerViewEffectDataItem>(fmt::format(R"({{"id": {}, "persistSound": 1}})", view));
+    }
+    battle.content.Write("builtin/@sound/loop.wav", TestWav(8000));
+    battle.content.Pack();
+    SceneObject::Create("OrvixClient");
+    const Ref<AudioPlayer> audio = SceneObject::Create("Player")->AddComponent<AudioPlayer>();
+    for (const int id : {1, 2}) {
+        audio->AddFilePathDic(id, "resources/@sound/loop.wav");
+    }
+    LogIn();
+    FillStage(1);
+    const Ref<TowerBehavior> tower = Towers().GetStageTowers().front();
+    TowerViews().OnBeginAttack(*tower->m_attacker);
+    const int first = TowerViews().FindUTowerDataStore(*tower)->persistId;
+    TowerViews().OnBeginAttack(*tower->m_attacker);
+    ASSERT_NE(first, 0);
+    EXPECT_NE(TowerViews().FindUTowerDataStore(*tower)->persistId, first) << "a new attack, a new key";
+    const auto loops = [&] { return audio->Owner().FindComponentsBelow<SoundSource>(); };
+    const auto count = [&](bool paused) {
+        return std::ranges::count_if(loops(), [&](const Ref<SoundSource>& loop) {
+            return paused ? loop->IsPaused() : loop->IsPlaying() && !loop->IsPaused();
+        });
+    };
+    ASSERT_EQ(count(false), 2) << "the first loop fades out";
+    battle.Seconds(1, FRAME);
+    ASSERT_EQ(count(false), 1);
+
+    Game().StopGame();
+    battle.Frames(3, FRAME);
+    EXPECT_EQ(std::tuple(count(true), count(false)), std::tuple(1, 0));
+    Game().ResumeGame();
+    battle.Frame(FRAME);
+    EXPECT_EQ(std::tuple(count(true), count(false)), std::tuple(0, 1));
+    TowerViews().OnEndAttack(*tower->m_attacker);
+    EXPECT_EQ(TowerViews().FindUTowerDataStore(*tower)->persistId, 0);
 }
 
 }  // namespace
