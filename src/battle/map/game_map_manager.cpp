@@ -29,6 +29,8 @@
 #include "platform/render/scene_light.h"
 #include "platform/scene/scene_object.h"
 #include "presentation/ui_manager.h"
+#include "presentation/views/map_view_controller.h"
+#include "presentation/views/skill_view_manager.h"
 #include "resources/orvix_resource_mgr.h"
 #include "server_client/event.h"
 
@@ -529,9 +531,12 @@ void GameMapManager::Awake(GameManager& manager) {
     m_saveStore = manager.Get<GameSaveManager>();
     Drovik::Event::registerOut(CURRENT_MAP_EVENT, this, CURRENT_MAP_EVENT);
     Drovik::Event::registerOut(REBORN_EVENT, this, REBORN_EVENT);
+    m_mapViewController = Make<MapViewController>();
+    m_mapViewController->Init(*this);
     if (const Ref<SceneObject> rootTemplate = LoadTemplate(MAP_ROOT)) {
         m_gameMapRoot = Share(&rootTemplate->Instantiate()->GetTransform());
         if (const Ref<Transform> factory = m_gameMapRoot->FindChild("Factory")) BuildFactory(*factory);
+        if (SkillViewManager* skillViews = manager.Get<SkillViewManager>()) skillViews->SetRoot(*m_gameMapRoot);
     } else {
         ODebug::LogWarning(fmt::format("there is no template \"{}\": the maps have no bench", MAP_ROOT));
     }
@@ -548,7 +553,7 @@ void GameMapManager::BuildFactory(Transform& factory) {
     for (int slot = 0; slot < static_cast<int>(children.size()); ++slot) {
         Transform& place = *children[static_cast<std::size_t>(slot)];
         if (slot + 1 == static_cast<int>(children.size())) {
-            recover->Instantiate(&place);
+            m_mapViewController->SetRecoverAnimator(recover->Instantiate(&place)->GetTransform());
             break;
         }
         m_factoryLocationMap[slot] = place.Position();
@@ -590,6 +595,7 @@ void GameMapManager::Start() {}
 
 void GameMapManager::OnDestroy() {
     Drovik::Event::deregisterOut(this);
+    if (m_mapViewController) m_mapViewController->UnInit();
     if (Exists(m_gameMapRoot)) {
         m_gameMapRoot->Owner().Destroy();
     } else {

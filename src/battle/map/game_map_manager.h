@@ -21,6 +21,7 @@ namespace OrvixLogic {
 
 class GameSaveManager;
 class IMapStageFlow;
+class MapViewController;
 class PathSimulation;
 class SummonPathController;
 
@@ -164,6 +165,9 @@ public:
 
     /// The map root's transform; null when its template is missing.
     Ref<Transform> GameMapRoot() const { return m_gameMapRoot; }
+
+    /// The view of the map's feedback to the player, from waking to the end; the module reaches it here.
+    Ref<MapViewController> m_mapViewController;
     /// Whether a built map is kept under the id.
     bool IsMapCached(int mapId) const { return m_mapCacheMap.contains(mapId); }
     /// The scene object of a kept map; null for one that is not kept.
