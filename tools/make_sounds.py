@@ -15,6 +15,8 @@ import sys
 import wave
 
 RATE = 22050
+# The loudest sample of each sound that is not at full level: the music and the beam's hum go on under the rest.
+PEAKS = {"music_battle": 0.5, "music_boss": 0.5, "beam": 0.3}
 
 
 class Noise:
@@ -153,7 +155,7 @@ def main():
                           pathlib.Path(__file__).resolve().parent.parent / "sample" / "content" / "@sound")
     folder.mkdir(parents=True, exist_ok=True)
     for name, samples in sounds().items():
-        write(folder / (name + ".wav"), normalised(samples, 0.5 if name.startswith("music") else 0.8))
+        write(folder / (name + ".wav"), normalised(samples, PEAKS.get(name, 0.8)))
 
 
 if __name__ == "__main__":
