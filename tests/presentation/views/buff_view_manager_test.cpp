@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "battle/economy/big_value_cache_manager.h"
+#include "battle/sample_battle.h"
 #include "combat/monsters/monster_world.h"
+#include "combat/towers/tower_behavior.h"
 #include "config/indexer_static.h"
 #include "config/records/buff_data.h"
 #include "effects/buffs/monster_buff_controller.h"
+#include "effects/buffs/tower_buff_controller.h"
 #include "framework/common_method_static.h"
 #include "framework/timers/timer_manager.h"
 #include "platform/assets/material.h"
@@ -13,6 +16,7 @@
 #include "presentation/views/buff_view_manager.h"
 #include "presentation/views/monster_root_pack.h"
 #include "presentation/views/monster_view_manager.h"
+#include "presentation/views/tower_view_manager.h"
 #include "support/log_capture.h"
 
 namespace OrvixLogic::test {
@@ -202,6 +206,46 @@ TEST_F(BuffViewManagerTest, AMonsterWhoseViewGoesGivesBackItsEffects) {
     world.monsters->ClearAndStopSpawn();
     EXPECT_FALSE(glow->IsActive());
     EXPECT_EQ(buffViews->PackOf(*monster), nullptr);
+}
+
+/// The sample's battle, its towers shown with a plain root and model.
+class TowerBuffViewTest : public SampleBattleTest {
+protected:
+    TowerBuffViewTest() {
+        battle.tables.Put<BuffViewDataItem>(R"([{"id": 901, "viewMode": 3, "oneParams": "Glow"},
+            {"id": 902, "viewMode": 2, "oneParams": "ff0000"}, {"id": 903, "viewMode": 1, "oneParams": "Frost"}])");
+        battle.tables.Put<BuffDataItem>(R"([{"id": 90101, "buff_type": 1, "viewEffects": "901,902,903"}])");
+        battle.tables.FillLookupMaps();
+        battle.content.Write("builtin/@prefab/TowerRoot.prefab", "{}");
+        for (const char* model : {"Archer", "Ballista", "Cannon", "Mortar", "Prism", "Spark"}) {
+            battle.content.Write(fmt::format("builtin/@towermodel/{}.prefab", model),
+                                 R"({"MeshDisplay": {"mesh": "cube", "material": "#808080"}})");
+        }
+        battle.content.Write("builtin/@effect/Glow.prefab", "{}");
+        battle.content.Write("builtin/@monstermat/Frost.mat", R"({"shader": "lit", "color": "#80c0ff"})");
+        battle.content.Pack();
+    }
+};
+
+TEST_F(TowerBuffViewTest, ATowersEffectViewsHangBelowItsRootAndItsOtherViewsLeaveItsLook) {
+    LogIn();
+    FillStage(1);
+    const Ref<TowerBehavior> tower = Towers().GetAllTowers(false).at(0);
+    TowerViewManager& views = *Game().Get<TowerViewManager>();
+    const Ref<SceneObject> model = views.GetModel(*tower);
+    ASSERT_TRUE(model);
+    const Color before = model->FindComponent<MeshDisplay>()->SharedMaterial()->MainColor();
+
+    tower->m_buffController->AttachBuff(IndexerStatic::GetBuff(90101), nullptr, 100);
+    const Ref<Transform> glow = views.Item(*tower)->FindChild("Glow");
+    ASSERT_TRUE(glow);
+    EXPECT_TRUE(glow->Owner().IsActive());
+    const Ref<MeshDisplay> display = model->FindComponent<MeshDisplay>();
+    EXPECT_EQ(display->SharedMaterial()->MainColor(), before);
+    EXPECT_FALSE(display->Overrides().Has(MAIN_COLOR_PROPERTY));
+
+    tower->m_buffController->DetachBuff(IndexerStatic::GetBuff(90101));
+    EXPECT_FALSE(glow->Owner().IsActive());
 }
 
 }  // namespace
