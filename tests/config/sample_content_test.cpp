@@ -6,6 +6,7 @@
 #include "config/indexer_static.h"
 #include "config/records/buff_data.h"
 #include "config/records/map_data.h"
+#include "config/records/monster_data.h"
 #include "config/records/pet_data.h"
 #include "config/records/skill_data.h"
 #include "config/records/summon_data.h"
@@ -14,6 +15,7 @@
 #include "platform/assets/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene_object.h"
+#include "presentation/views/monster_root_pack.h"
 #include "resources/orvix_resource_mgr.h"
 #include "resources/resource_mgr.h"
 #include "support/config_tables.h"
@@ -85,6 +87,19 @@ TEST_F(SampleContent, TowerAndPetModelsHaveTheirAnchorsAnAttackClipAndTheEffects
     }
 }
 
+TEST_F(SampleContent, MonsterModelsHaveTheirAnchorPackAnAnimatorAndAnOriginMaterial) {
+    for (const auto& [id, monster] : IndexerStatic::Instance().MonsterMap) {
+        const Ref<SceneObject> model = Load("@monstermodel/" + monster->m_sPrefab + ".prefab");
+        Load<Material>("@MonsterMat/" + monster->m_sPrefab + ".mat");
+        if (!model) continue;
+        const Ref<MonsterRootPack> pack = model->FindComponent<MonsterRootPack>();
+        EXPECT_TRUE(pack && pack->m_hitPoint && pack->m_healthPoint && !pack->m_skinMeshRenderers.empty())
+            << monster->m_sPrefab;
+        EXPECT_TRUE(model->FindComponentBelow<Animator>()) << monster->m_sPrefab;
+    }
+    Load<Material>("@MonsterMat/Hide.mat");
+}
+
 TEST_F(SampleContent, SummonsBuffsSkillsAndMapsNameTemplatesThatExist) {
     const IndexerStatic& index = IndexerStatic::Instance();
     for (const auto& [id, summon] : index.SummonMap) {
@@ -113,6 +128,14 @@ TEST_F(SampleContent, SummonsBuffsSkillsAndMapsNameTemplatesThatExist) {
         Load("@Ground/" + map->m_sPlatformPrefab + ".prefab");
         Load("@prefab/" + map->m_sLocationPrefab + ".prefab");
     }
+    const Ref<SceneObject> recover = Load("@prefab/RecoverFoundation.prefab");
+    const Ref<Animator> pit = recover ? recover->FindComponentBelow<Animator>() : nullptr;
+    std::set<std::string> pitParameters;
+    for (const ControllerParameter& parameter :
+         pit && pit->Controller() ? pit->Controller()->Parameters() : std::vector<ControllerParameter>()) {
+        pitParameters.insert(parameter.name);
+    }
+    EXPECT_EQ(pitParameters, (std::set<std::string>{"Open", "Sell"}));
     for (const char* root : {"TowerRoot", "PetRoot", "MonsterRoot", "BulletRoot", "SummonRoot"}) {
         Load(fmt::format("@prefab/{}.prefab", root));
     }
