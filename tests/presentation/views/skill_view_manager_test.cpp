@@ -1,14 +1,20 @@
 #include <gmock/gmock.h>
 
 #include "battle/economy/big_value_cache_manager.h"
+#include "battle/sample_battle.h"
 #include "combat/monsters/monster_world.h"
+#include "combat/towers/pet_behavior.h"
 #include "config/indexer_static.h"
 #include "config/records/skill_data.h"
 #include "config/rows/skill_rows.h"
 #include "framework/timers/timer_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/scenes.h"
 #include "presentation/views/monster_view_manager.h"
 #include "presentation/views/skill_view_manager.h"
+#include "presentation/views/tower_view_manager.h"
+#include "support/frames.h"
 
 namespace OrvixLogic::test {
 namespace {
@@ -116,6 +122,42 @@ TEST_F(SkillViewManagerTest, EachMonsterTargetShowsThePerTargetEffectAtItsHitPoi
     EXPECT_TRUE(zap->Owner().IsActive());
     PassBattleTime(1);
     EXPECT_FALSE(zap->Owner().IsActive());
+}
+
+/// The sample's battle with its pet shown by a model that can attack.
+class PetSkillViewTest : public SampleBattleTest {
+protected:
+    PetSkillViewTest() {
+        battle.content.Write("builtin/@prefab/PetRoot.prefab", "{}");
+        for (const char* model : {"Fox", "Owl"}) {
+            battle.content.Write(fmt::format("builtin/@Pet/{}.prefab", model), R"({"Animator": {"controller": {
+                "parameters": {"Attack": "trigger"}, "states": {"Idle": {"clip": {"length": 1, "loop": true}}}}}})");
+        }
+        battle.content.Write("builtin/@effect/PetSkillEffect.prefab", "{}");
+        battle.content.Pack();
+    }
+};
+
+TEST_F(PetSkillViewTest, ACastMakesThePetAttackAndFlashForASecond) {
+    LogIn();
+    SkillViewManager& views = *Game().Get<SkillViewManager>();
+    views.OnBeginSpell(*IndexerStatic::GetSkill(1));
+    EXPECT_TRUE(Scenes::FindObject("PetSkillEffect") == nullptr) << "no pet, no flash";
+
+    const Ref<PetBehavior> pet = Towers().SpawnPet(IndexerStatic::GetPet(1));
+    ASSERT_TRUE(pet);
+    pet->position = {2, 0, 3};
+    views.OnBeginSpell(*IndexerStatic::GetSkill(1));
+    const Ref<SceneObject> model = Game().Get<TowerViewManager>()->GetModel(*pet);
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->FindComponent<Animator>()->IsTriggerSet("Attack"));
+    const Ref<SceneObject> flash = Scenes::FindObject("PetSkillEffect");
+    ASSERT_TRUE(flash);
+    EXPECT_EQ(flash->GetTransform().Position(), (Vector3{2, 0, 3}));
+    RunSeconds(0.9f);
+    EXPECT_TRUE(flash->IsActive());
+    RunSeconds(0.2f);
+    EXPECT_FALSE(flash->IsActive());
 }
 
 }  // namespace
