@@ -10,6 +10,7 @@
 #include "framework/common_method_static.h"
 #include "platform/animation/animator.h"
 #include "presentation/animation/summon_animator.h"
+#include "presentation/views/monster_root_pack.h"
 #include "presentation/views/monster_view_manager.h"
 #include "presentation/views/view_helpers.h"
 #include "resources/orvix_resource_mgr.h"
@@ -143,11 +144,14 @@ void SummonViewManager::ShowBlastOn(SummonBehavior& summon, const Ref<SceneObjec
     if (std::ranges::find(showing, summonId) != showing.end()) return;
     showing.push_back(summonId);
 
-    // On a monster the effect shows where its hits land; on anything else where the unit stands.
-    const bool shownMonster = m_monsterViewManager && As<MonsterBehavior>(&target) &&
-                              m_monsterViewManager->IsShown(*As<MonsterBehavior>(&target));
-    const Vector3 at = shownMonster ? m_monsterViewManager->GetHitPointPosition(target) : target.position;
-    const Ref<SceneObject> effect = SimpleObjPool::Spawn(prefab, at, Rotation::IDENTITY, PoseSpace::World);
+    // On a monster the effect hangs at the hit point of its model; on anything else it shows where the unit stands.
+    const auto* monster = dynamic_cast<const MonsterBehavior*>(&target);
+    const Ref<MonsterRootPack> pack =
+        monster && m_monsterViewManager ? m_monsterViewManager->GetPack(*monster) : nullptr;
+    const Ref<SceneObject> effect =
+        pack && pack->m_hitPoint
+            ? SimpleObjPool::Spawn(prefab, *pack->m_hitPoint, Vector3::ZERO, Rotation::IDENTITY, PoseSpace::Local)
+            : SimpleObjPool::Spawn(prefab, target.position, Rotation::IDENTITY, PoseSpace::World);
     if (!effect) return;
     const ObjectId targetId = target.InstanceId();
     PooledCopy::GiveBackAfter(*effect, summon.Data()->m_iHitEffectTime,

@@ -190,8 +190,7 @@ void TowerViewManager::Show(TowerBehavior& tower, SpawnTowerType spawnTowerType)
         tower.m_animator->TrySetAnimation(TowerAnim::Down);
     }
     PlayViewSound(PUT_SOUND);
-    if (auto* buffViews = As<IUnitBuffCallback>(m_buffViewManager.get()); buffViews && tower.m_buffController)
-        tower.m_buffController->Regist(buffViews);
+    if (m_buffViewManager && tower.m_buffController) tower.m_buffController->Regist(m_buffViewManager.get());
     if (store->m_towerAttacker) store->m_towerAttacker->Regist(this);
 }
 
@@ -281,8 +280,10 @@ void TowerViewManager::DestroyTower(UnitEntity& unit) {
     if (!dynamic_cast<const PetBehavior*>(&tower) && UIManager::TowerText_DestroyText)
         UIManager::TowerText_DestroyText(tower);
     if (tower.m_animator) tower.m_animator->Deregist(*this);
-    if (auto* buffViews = As<IUnitBuffCallback>(m_buffViewManager.get()); buffViews && tower.m_buffController)
-        tower.m_buffController->Deregist(buffViews);
+    if (m_buffViewManager) {
+        m_buffViewManager->RemoveAllUBuffViewItem(tower);
+        if (tower.m_buffController) tower.m_buffController->Deregist(m_buffViewManager.get());
+    }
     GiveBack(*store);
     m_towerDataStores.erase(unit.InstanceId());
 }
@@ -458,12 +459,14 @@ void TowerViewManager::OnPostDamage(TowerAttacker& attacker, [[maybe_unused]] Un
     const Ref<TowerData> row = unit ? IndexerStatic::GetTower(unit->m_id) : nullptr;
     if (!row) return;
     PlayViewSound(row->m_iOnMonsterAttackSound);
-    if (row->onAttackedEffect_prefabStr.empty() || !m_monsterViewManager || !m_monsterViewManager->IsShown(target))
-        return;
+    if (row->onAttackedEffect_prefabStr.empty() || !m_monsterViewManager) return;
+    const Ref<Transform> monsterRoot = m_monsterViewManager->Item(target);
+    if (!monsterRoot) return;
     const Ref<SceneObject> prefab = Effect(row->onAttackedEffect_prefabStr);
     if (!prefab) return;
-    const Ref<SceneObject> effect = SimpleObjPool::Spawn(prefab, m_monsterViewManager->GetHitPointPosition(target),
-                                                         Rotation::IDENTITY, PoseSpace::World);
+    // Below the monster's root, so that it moves with the monster; the timer gives it back wherever it hangs then.
+    const Ref<SceneObject> effect = SimpleObjPool::Spawn(
+        prefab, *monsterRoot, m_monsterViewManager->GetHitPointPosition(target), Rotation::IDENTITY, PoseSpace::World);
     if (effect) PooledCopy::GiveBackAfter(*effect, EFFECT_MILLISECONDS);
 }
 
