@@ -4,6 +4,7 @@ require "config.after_loading"
 local Client = require "net.client"
 local ServerValues = require "game.server_values"
 local Session = require "game.session"
+local BattleScreen = require "ui.battle_screen"
 
 local App = class "OrvixHot.OrvixHotFixApp"
 
@@ -13,34 +14,45 @@ function App:Init()
 end
 
 -- At the first frame of scene "Main". The module drives the game from here on: the session logs in to the game
--- server through the client and runs the battle.
+-- server through the client and runs the battle, which the battle screen shows.
 function App:StartEngine()
     print("The engine starts")
-    local status = Scenes.FindObject("Status")
-    if status then
-        status:FindComponent(UiText).Text = "游戏已开始"
-    end
+    self.screen = BattleScreen()
     self.session = Session(function(name, ...)
         local client = Client.current
         return client ~= nil and client:Call(name, ...)
-    end)
+    end, self.screen)
     self.session:Start()
     Client.Start(OrvixStatic.OrvixServerSelector.s_curServerInfo, {convert = ServerValues.Convert})
 end
 
--- The game's screens, which the sample does not draw yet: the masks that wait for the server show nothing, and the
--- tips and messages are printed.
-function App:ShowBreakMask(_) end
-function App:ShowTipMask(_) end
-function App:ShowCustomMask(_, _, _) end
-function App:HideMask(_) end
+-- The masks that wait for the server dim the battle screen; the tips show on it for a while, and are printed too.
+-- The message boxes are only printed.
+function App:ShowBreakMask(op)
+    if self.screen then self.screen:ShowMask(op) end
+end
+
+function App:ShowTipMask(op)
+    if self.screen then self.screen:ShowMask(op) end
+end
+
+function App:ShowCustomMask(op, _, _)
+    if self.screen then self.screen:ShowMask(op) end
+end
+
+function App:HideMask(op)
+    if self.screen then self.screen:HideMask(op) end
+end
 
 function App:ShowMessageTip(tip)
     print("Tip: " .. tip)
+    if self.screen then self.screen:ShowTip(tip) end
 end
 
 function App:ShowMessageTipByLocalizeId(id)
     print("Tip " .. id)
+    local text = OrvixLogic.UIManager.GetTransStrByID and OrvixLogic.UIManager.GetTransStrByID(id)
+    if self.screen and text and text ~= "" then self.screen:ShowTip(text) end
 end
 
 function App:ShowMessage(title, text, _)

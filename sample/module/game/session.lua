@@ -12,9 +12,10 @@ local Session = class "Sample.Session"
 
 local Event = Drovik.Event
 
--- send(name, ...) hands a call to the game server.
-function Session:ctor(send)
+-- send(name, ...) hands a call to the game server. The screen, if any, shows the battle from the login's end on.
+function Session:ctor(send, screen)
     self.send = send
+    self.screen = screen
     self.role = Role(send)
     self.autoplay = Autoplay()
     self.sounds = Sounds()
@@ -54,6 +55,7 @@ function Session:OnEnterGameEnd()
     self:Game():LoginEnd()
     self.playing = true
     self.sounds:Start()
+    if self.screen then self.screen:Show() end
     local stage = self:Stage()
     print("Entered the game on map " .. self.role.state.cur_map .. " at stage " .. stage:CurrentMapLevel() ..
           ", towers: " .. self:Towers())
@@ -67,6 +69,7 @@ function Session:Loop()
             self:Game():Update()
             self:Announce()
             self.sounds:Follow(self:Stage())
+            if self.screen then self.screen:Update() end
         end
         wait()
     end
@@ -101,6 +104,7 @@ end
 function Session:OnQuit()
     self.stopped = true
     self.autoplay:Stop()
+    if self.screen then self.screen:Hide() end
     local stage = self:Stage()
     if stage and self.playing then
         print("Stage reached: " .. stage:CurrentMapLevel())

@@ -1,0 +1,209 @@
+-- The battle screen: the stage and coins at the top, with the button that challenges a boss again while the stage
+-- flow holds the player before it; the build button with its price at the bottom, greyed while the coins fall short
+-- or the bench is full; the towers' levels and the monsters' health bars over the field; the game's tips for a few
+-- seconds, and its wait masks as a dim panel. Towers are dragged with the finger (ui/tower_drag.lua). The layout is
+-- the content's @ui/BattleScreen.prefab; without it the screen shows nothing and the game plays on.
+local TowerDrag = require "ui.tower_drag"
+
+local BattleScreen = class "Sample.BattleScreen"
+
+BattleScreen.LAYOUT = "resources/@ui/BattleScreen.prefab"
+BattleScreen.TIP_SECONDS = 2.5
+BattleScreen.LEVEL_HEIGHT = 2.4   -- units above a tower where its level shows
+BattleScreen.BAR_HEIGHT = 2.2     -- units above a monster where its health bar shows
+BattleScreen.MASK_TEXT = "请稍候…"
+
+local Logic = OrvixLogic
+
+function BattleScreen:ctor()
+    self.drag = TowerDrag()
+    self.masks = {}     -- the keys of the masks that are up
+    self.tips = 0       -- tips shown so far
+    self.marks = {levels = {}, bars = {}}
+end
+
+local function find(root, path)
+    local node = root:GetTransform():FindChild(path)
+    return node and node:Owner()
+end
+
+local function text(root, path)
+    local object = find(root, path)
+    return object and object:FindComponent(UiText)
+end
+
+-- Shows the screen; false, with a line saying why, when the content has no layout.
+function BattleScreen:Show()
+    local layout = OrvixResourceMgr.Instance():LoadResource(SceneObject, BattleScreen.LAYOUT,
+                                                             ResourceCacheType.rctNone)
+    if not layout then
+        print("There is no " .. BattleScreen.LAYOUT .. ": the battle has no screen")
+        return false
+    end
+    local root = layout:Instantiate()
+    self.root = root
+    self.stage, self.boss, self.coins = text(root, "Top/Stage"), text(root, "Top/Boss"), text(root, "Top/Coins")
+    self.retry = find(root, "Top/BossRetry")
+    self.build = find(root, "Bottom/Build"):FindComponent(UiButton)
+    self.price = text(root, "Bottom/Build/Price")
+    self.tip, self.tipText = find(root, "Tip"), text(root, "Tip/Text")
+    self.mask, self.maskText = find(root, "Mask"), text(root, "Mask/Text")
+    self.layer = UiRect.Of(find(root, "Marks"))
+    self.templates = {level = find(root, "Templates/Level"), bar = find(root, "Templates/HealthBar")}
+    self.build:Clicked():Add(bind(self, "OnBuild"))
+    self.retry:FindComponent(UiButton):Clicked():Add(bind(self, "OnRetryBoss"))
+    return true
+end
+
+function BattleScreen:Hide()
+    if not self.root then return end
+    self.drag:End()
+    self.build:Clicked():Remove(bind(self, "OnBuild"))
+    self.retry:FindComponent(UiButton):Clicked():Remove(bind(self, "OnRetryBoss"))
+    self.root:Destroy()
+    self.root = nil
+end
+
+local function managers()
+    local game = Logic.GameManager.Instance()
+    return game:Get(Logic.TowerManager), game:Get(Logic.ResourceManager), game:Get(Logic.PhaseManager)
+end
+
+function BattleScreen.BenchHasRoom(towers)
+    local occupied = towers:FactoryLocation2TowerMap()
+    for slot, locked in pairs(towers:FactoryLockMap()) do
+        if not locked and not occupied[slot] then return true end
+    end
+    return false
+end
+
+function BattleScreen:OnBuild()
+    local towers = managers()
+    if towers and towers:TrySpawnAtFactory() then print("Built a tower on the bench") end
+end
+
+function BattleScreen:OnRetryBoss()
+    local _, _, stage = managers()
+    if stage and stage:CanRechallengeBoss() then stage:TryRechallengeBoss(1) end
+end
+
+-- Once a frame of the battle, after the game's update.
+function BattleScreen:Update()
+    if not self.root then return end
+    local towers, economy, stage = managers()
+    if not towers or not economy or not stage then return end
+    self:ShowTop(economy, stage)
+    self:ShowBuild(towers, economy)
+    self.drag:Follow(Pointer.IsDown(), Pointer.Position())
+    self:ShowMarks(towers)
+end
+
+function BattleScreen:ShowTop(economy, stage)
+    local level = stage:CurrentMapLevel()
+    self.stage.Text = "关卡 " .. level
+    self.boss.Text = stage:CheckBossLevel(level) and "首领关" or
+                     stage:CheckBossLevel(level + 1) and "下一关：首领" or ""
+    self.coins.Text = "金币 " .. economy:Coin():ToIntString()
+    self.retry:SetActive(stage:CanRechallengeBoss())
+end
+
+function BattleScreen:ShowBuild(towers, economy)
+    self.price.Text = economy:BuildPrice():ToIntString()
+    self.build.Usable = economy:CanBuildTower() and BattleScreen.BenchHasRoom(towers)
+end
+
+-- The copy of a template at `index` of a pool, made when it is first needed.
+function BattleScreen:Mark(pool, template, index)
+    local mark = pool[index]
+    if not mark then
+        mark = {object = template:Instantiate(self.layer)}
+        mark.rect = UiRect.Of(mark.object)
+        mark.text = mark.object:FindComponent(UiText)
+        local fill = mark.object:GetTransform():FindChild("Fill")
+        mark.fill = fill and UiRect.Of(fill:Owner())
+        mark.width = fill and mark.fill:OwnSize().x
+        pool[index] = mark
+    end
+    return mark
+end
+
+-- Puts the mark over a world point; false when the point is behind the camera.
+function BattleScreen:Place(mark, camera, point)
+    local screen = camera:PointToScreen(point)
+    if screen.z <= 0 then return false end
+    mark.rect.Offset = self.layer:ScreenToLocal(Vector2(screen.x, screen.y))
+    return true
+end
+
+local function hideFrom(pool, first)
+    for index = first, #pool do
+        if pool[index].object:IsActive() then pool[index].object:SetActive(false) end
+    end
+end
+
+function BattleScreen:ShowMarks(towers)
+    local camera = SceneCamera.Main()
+    if not camera then return end
+    local up = Vector3(0, BattleScreen.LEVEL_HEIGHT, 0)
+    local shown = 0
+    for _, tower in ipairs(towers:GetAllTowers(false)) do
+        if tower:IsValid() and not tower.m_bIsDragging and not tower:OnPlayingCombine() then
+            local mark = self:Mark(self.marks.levels, self.templates.level, shown + 1)
+            if self:Place(mark, camera, tower.position + up) then
+                shown = shown + 1
+                mark.text.Text = "Lv." .. tower.m_attacker:Level()
+                mark.object:SetActive(true)
+            end
+        end
+    end
+    hideFrom(self.marks.levels, shown + 1)
+    self:ShowBars(camera)
+end
+
+function BattleScreen:ShowBars(camera)
+    local monsters = Logic.GameManager.Instance():Get(Logic.MonsterManager)
+    local up = Vector3(0, BattleScreen.BAR_HEIGHT, 0)
+    local shown = 0
+    for _, monster in ipairs(monsters and monsters:GetAllMonster() or {}) do
+        local health = monster:Health()
+        if monster:IsValid() and health and health:IsAlive() then
+            local mark = self:Mark(self.marks.bars, self.templates.bar, shown + 1)
+            if self:Place(mark, camera, monster.position + up) then
+                shown = shown + 1
+                local ratio = Value.CalculateRatio(health:Health(), health:MaxHealth())
+                mark.fill.OwnSize = Vector2(mark.width * ratio, mark.fill:OwnSize().y)
+                mark.object:SetActive(true)
+            end
+        end
+    end
+    hideFrom(self.marks.bars, shown + 1)
+end
+
+-- A later tip takes the place of one still shown, and its own time.
+function BattleScreen:ShowTip(tip)
+    if not self.root then return end
+    self.tipText.Text = tip
+    self.tip:SetActive(true)
+    self.tips = self.tips + 1
+    routine(self.EndTip, self, self.tips):Start()
+end
+
+function BattleScreen:EndTip(number)
+    wait(BattleScreen.TIP_SECONDS)
+    if self.root and number == self.tips then self.tip:SetActive(false) end
+end
+
+-- A wait mask stays until every key that raised it is hidden again.
+function BattleScreen:ShowMask(op, words)
+    self.masks[op] = true
+    if not self.root then return end
+    self.maskText.Text = words or BattleScreen.MASK_TEXT
+    self.mask:SetActive(true)
+end
+
+function BattleScreen:HideMask(op)
+    self.masks[op] = nil
+    if self.root and next(self.masks) == nil then self.mask:SetActive(false) end
+end
+
+return BattleScreen
