@@ -17,11 +17,11 @@ const ResetHook forgetReported(ResetStage::Game, [] { reported.clear(); });
 
 }  // namespace
 
-void PooledCopy::GiveBackAfter(SceneObject& copy, int milliseconds, Action then) {
+void PooledCopy::GiveBackAfter(SceneObject& copy, int milliseconds, Action then, ITimerManager* timers) {
     if (TemplatePool::TicketOf(copy) == 0) return;
     const Ref<PooledCopy> pending = Make<PooledCopy>(copy, std::move(then));
-    InnerTimerHelper::AddTimer(TimerManager::Instance(), milliseconds, {pending.get(), &PooledCopy::GiveBackNow},
-                               pending.get());
+    InnerTimerHelper::AddTimer(timers ? *timers : TimerManager::Instance(), milliseconds,
+                               {pending.get(), &PooledCopy::GiveBackNow}, pending.get());
 }
 
 void PooledCopy::GiveBack(SceneObject& copy) {

@@ -7,18 +7,20 @@
 #include "platform/core/delegate.h"
 #include "platform/scene/transform.h"
 
+class ITimerManager;
 class SceneObject;
 
 namespace OrvixLogic {
 
-/// A copy out of a pool that goes back to it after some milliseconds of the frame-clock timers, whatever has become
+/// A copy out of a pool that goes back to it after some milliseconds of a timer service, whatever has become
 /// of the view that showed it: the timer holds this record and not the view, so a view freed at a logout is never
 /// called, and a copy that went back already (with the root it hung under) or was spawned anew meanwhile is left
 /// alone.
 class PooledCopy : public Object {
 public:
-    /// `then` runs after the copy has gone back, while its target exists. Nothing for what is not out of a pool.
-    static void GiveBackAfter(SceneObject& copy, int milliseconds, Action then = {});
+    /// `then` runs after the copy has gone back, while its target exists. Nothing for what is not out of a pool. The
+    /// frame-clock timers run on while the battle is paused; `GameTimerManager` gives the battle's, which do not.
+    static void GiveBackAfter(SceneObject& copy, int milliseconds, Action then = {}, ITimerManager* timers = nullptr);
     /// At once, unless it went back already.
     static void GiveBack(SceneObject& copy);
 
