@@ -295,3 +295,32 @@ TEST_F(BattleViewsTest, AnAttacksLoopingSoundPausesWhileTheGameStandsStillAndGoe
 
 }  // namespace
 }  // namespace OrvixLogic
+
+namespace OrvixLogic {
+namespace {
+
+TEST_F(BattleViewsTest, ANewRowSwapsTheModelAndItsAttackEffectsAndTheTestSwitchHidesEveryModel) {
+    battleTowers = {1};
+    LogIn();
+    FillStage(1);
+    const Ref<TowerBehavior> tower = Towers().GetStageTowers().front();
+    const Ref<SceneObject> archer = TowerViews().GetModel(*tower);
+    tower->SetData(IndexerStatic::GetTower(6));
+    const Ref<UTowerDataStore> store = TowerViews().FindUTowerDataStore(*tower);
+    ASSERT_NE(store->m_model, archer);
+    EXPECT_FALSE(archer->IsActive()) << "back in its pool";
+    EXPECT_EQ(store->m_model->GetTransform().Parent(), &store->m_root->GetTransform());
+    ASSERT_TRUE(store->m_persistAttackEffect);
+    EXPECT_EQ(store->m_persistAttackEffect->GetTransform().Parent(), store->m_shootRoot.get());
+    EXPECT_FALSE(store->m_shootEffect);
+
+    TowerViews().SetModelTestSwitch(true);
+    EXPECT_FALSE(store->m_model->IsActive());
+    ASSERT_TRUE(Towers().TrySpawnAtFactory());
+    EXPECT_FALSE(TowerViews().GetModel(*Towers().GetFactoryTowers().back())->IsActive());
+    TowerViews().SetModelTestSwitch(false);
+    EXPECT_TRUE(store->m_model->IsActive());
+}
+
+}  // namespace
+}  // namespace OrvixLogic
