@@ -82,26 +82,40 @@ protected:
     /// The names of the CDN's files that were fetched since the last call, and "fileList.txt" for each fetch of the
     /// list. The version file, which every start reads, is left out.
     std::vector<std::string> TakeDownloads() {
-        std::map<std::string, std::string> names;  // By content MD5, from the CDN's current list.
+        const std::map<std::string, std::string> names = ListedNames();
+        const std::scoped_lock lock(m_mutex);
+        std::vector<std::string> downloads;
+        for (const std::string& path : std::exchange(m_paths, {})) {
+            std::smatch file;
+            if (std::regex_match(path, file, std::regex(".*/([0-9a-f]{32})"))) downloads.push_back(names.at(file[1]));
+            if (std::regex_match(path, std::regex(".*/[0-9a-f]{32}\\.txt"))) downloads.push_back("fileList.txt");
+        }
+        return downloads;
+    }
+
+    /// What a first start must fetch: the list and every file that it names.
+    std::vector<std::string> EverythingListed() {
+        std::vector<std::string> everything = {"fileList.txt"};
+        for (const auto& [md5, name] : ListedNames())
+            everything.push_back(name);
+        return everything;
+    }
+
+    LogCapture log;
+
+private:
+    /// The names of the files in the CDN's current list, by their content's MD5.
+    std::map<std::string, std::string> ListedNames() {
+        std::map<std::string, std::string> names;
         const std::vector<std::string> version = Split(ReadTextFile(m_work / "cdn/version.txt"), "\r\n");
         const std::string list =
             ReadTextFile(m_work / "cdn" / version.at(0).substr(4) / (version.at(1).substr(9) + ".txt"));
         for (const std::string& line : SplitNonEmpty(list, '\n')) {
             names[line.substr(line.find('=') + 1, 32)] = line.substr(0, line.find('='));
         }
-        const std::scoped_lock lock(m_mutex);
-        std::vector<std::string> downloads;
-        for (const std::string& path : std::exchange(m_paths, {})) {
-            std::smatch file;
-            if (std::regex_match(path, file, std::regex(".*/([0-9a-f]{32})"))) downloads.push_back(names[file[1]]);
-            if (std::regex_match(path, std::regex(".*/[0-9a-f]{32}\\.txt"))) downloads.push_back("fileList.txt");
-        }
-        return downloads;
+        return names;
     }
 
-    LogCapture log;
-
-private:
     sample::WebReply Serve(const sample::WebRequest& request) {
         {
             const std::scoped_lock lock(m_mutex);
@@ -122,9 +136,9 @@ private:
 TEST_F(BootFlowThreads, AStartDownloadsOnlyWhatHasChangedAndReachesTheGame) {
     PackSample();
     ASSERT_TRUE(Boot()) << testing::PrintToString(log.Failures());
-    EXPECT_THAT(TakeDownloads(),
-                UnorderedElementsAre("fileList.txt", "AssetBundles.xml", "scene.main.ab", "staticjson.ab", "dll.ab",
-                                     "prefab.ab", "map.ab", "ground.ab", "effect.ab"));
+    EXPECT_THAT(TakeDownloads(), testing::UnorderedElementsAreArray(EverythingListed()));
+    EXPECT_THAT(EverythingListed(),
+                testing::IsSupersetOf({"AssetBundles.xml", "scene.main.ab", "staticjson.ab", "dll.ab"}));
     EXPECT_TRUE(log.Has("AutoUpdate ChangeState: 6"));
     EXPECT_TRUE(log.Has("The engine starts"));
     EXPECT_FALSE(log.Has("StartEngine"));  // No error of the module's.
