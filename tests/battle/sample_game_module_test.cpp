@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -5,19 +6,31 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "battle/economy/resource_manager.h"
 #include "battle/game_manager.h"
+#include "battle/map/game_map_manager.h"
+#include "combat/towers/tower_attacker.h"
+#include "combat/towers/tower_behavior.h"
 #include "combat/towers/tower_manager.h"
 #include "config/names/name_config.h"
 #include "config/role_data.h"
 #include "platform/frame/application.h"
+#include "platform/render/scene_camera.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/scenes.h"
 #include "platform/script/module_compiler.h"
+#include "platform/storage/files.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
 #include "progression/inventory/inventory_manager.h"
 #include "support/battle_fixture.h"
 #include "support/frames.h"
 #include "support/log_capture.h"
 #include "support/paths.h"
 #include "support/test_module.h"
+#include "support/touches.h"
 
 namespace OrvixLogic {
 namespace {
@@ -30,6 +43,7 @@ constexpr char SERVER[] = R"(
 local App = require "app"
 local Session = require "game.session"
 local ServerValues = require "game.server_values"
+local BattleScreen = require "ui.battle_screen"
 local Event = Drovik.Event
 
 local ROLE = {
@@ -49,6 +63,7 @@ end
 App.calls = {}
 
 function App:StartSession()
+    self.screen = BattleScreen()
     self.session = Session(function(name, ...)
         table.insert(App.calls, name)
         if name ~= "reqEnterGame" then return end
@@ -59,7 +74,7 @@ function App:StartSession()
         })
         fire("ntfMapHistoryStage", {{Key = 1, Value = 0}})
         fire("ntfEnterGameEnd")
-    end)
+    end, self.screen)
     self.session:Start()
 end
 
@@ -125,6 +140,92 @@ TEST_F(SampleGameModule, WithoutAutoplayNothingIsBuiltAndABadServerValueIsDroppe
 
     RunSeconds(2);
     EXPECT_EQ(GameManager::Instance().Get<TowerManager>()->FactoryTowerCount(), 0);
+}
+
+}  // namespace
+}  // namespace OrvixLogic
+
+namespace OrvixLogic {
+namespace {
+
+/// The sample's battle screen over the fixture's map, seen from straight above by a camera, played by hand.
+class BattleScreenModule : public SampleGameModule {
+protected:
+    BattleScreenModule() {
+        battle.content.Write("builtin/@ui/BattleScreen.prefab",
+                             ReadTextFile(SourcePath("sample/content/@ui/BattleScreen.prefab")));
+        battle.content.Pack();
+        const Ref<SceneObject> camera = SceneObject::Create("Camera");
+        camera->AddComponent<SceneCamera>();
+        camera->GetTransform().SetPosition({0, 40, 0});
+        camera->GetTransform().SetRotation(Rotation::FromEuler(90, 0, 0));
+        CallModule("LogIn");
+        RunFrames();
+    }
+
+    static TowerManager& Towers() { return *GameManager::Instance().Get<TowerManager>(); }
+    static ResourceManager& Economy() { return *GameManager::Instance().Get<ResourceManager>(); }
+    static GameMapManager& Map() { return *GameManager::Instance().Get<GameMapManager>(); }
+
+    /// Throws when nothing is shown there.
+    static Ref<SceneObject> Part(std::string_view path) {
+        const Ref<SceneObject> part = Scenes::FindObject(path);
+        if (!part) throw std::invalid_argument("The battle screen shows no " + std::string(path));
+        return part;
+    }
+    static std::string Shown(std::string_view path) { return Part(path)->FindComponent<UiText>()->Text(); }
+
+    static Vector2 OnScreen(Vector3 point) {
+        const Vector3 screen = SceneCamera::Main()->PointToScreen(point);
+        return {screen.x, screen.y};
+    }
+
+    /// Presses on one point, moves over a few frames to the other and lets go there.
+    static void Drag(Vector3 from, Vector3 to) {
+        Pointer::Press(OnScreen(from));
+        RunFrames();
+        constexpr int STEPS = 5;
+        for (int step = 1; step <= STEPS; ++step) {
+            Pointer::Move(OnScreen(from + (to - from) * (static_cast<float>(step) / STEPS)));
+            RunFrames();
+        }
+        Pointer::Release(OnScreen(to));
+        RunFrames();
+    }
+};
+
+TEST_F(BattleScreenModule, BuildButtonShowsTheEconomysPriceAndBuildsWhileTheCoinsAllow) {
+    const auto button = [] { return Part("Bottom/Build")->FindComponent<UiButton>(); };
+    Economy().SetCoin(Value(0));
+    RunFrames();
+    EXPECT_EQ(Shown("Build/Price"), Economy().BuildPrice().ToIntString());
+    EXPECT_FALSE(button()->IsUsable());
+
+    Economy().SetBuildPriceIncomeCoef(1);
+    Economy().SetCoin(Economy().BuildPrice() * 3);
+    RunFrames();
+    EXPECT_EQ(Shown("Build/Price"), Economy().BuildPrice().ToIntString()) << "the price follows the economy";
+    ASSERT_TRUE(button()->IsUsable());
+    TapOn("Build");
+    EXPECT_EQ(Towers().FactoryTowerCount(), 1);
+}
+
+TEST_F(BattleScreenModule, DragsMoveATowerOntoTheStageAndMergeEqualOnes) {
+    Towers().SpawnAtFactory(1, 0, SpawnTowerType::LoadData);
+    Towers().SpawnAtFactory(1, 1, SpawnTowerType::LoadData);
+    Towers().SpawnAtFactory(1, 2, SpawnTowerType::LoadData);
+    RunFrames();
+    const int level = Towers().FactoryLocation2TowerMap().at(1)->m_attacker->Level();
+
+    Drag(Map().GetFactoryLocation(0), Map().GetFactoryLocation(1));
+    ASSERT_EQ(Towers().FactoryTowerCount(), 2) << "merged";
+    EXPECT_EQ(Towers().FactoryLocation2TowerMap().at(1)->m_attacker->Level(), level + 1);
+
+    Drag(Map().GetFactoryLocation(2), Map().GetStageLocation(0));
+    EXPECT_EQ(Towers().FactoryTowerCount(), 1);
+    ASSERT_EQ(Towers().StageTowerCount(), 1);
+    EXPECT_EQ(Towers().GetStageTowers()[0]->m_iLocation, 0);
+    EXPECT_FALSE(Towers().GetStageTowers()[0]->m_bIsDragging);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 -- slot nearest to where the camera's ray meets the ground, if it is near enough.
 local TowerDrag = class "Sample.TowerDrag"
 
-TowerDrag.CATCH = 1.3     -- units from a slot's centre within which the finger is on it
+TowerDrag.CATCH = 1.5     -- units from a slot's centre within which the finger is on it
 TowerDrag.LIFT = 0.8      -- units that the dragged model floats above the ground
 local GROUND_NORMAL = Vector3(0, 1, 0)
 
