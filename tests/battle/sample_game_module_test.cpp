@@ -24,6 +24,7 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
+#include "presentation/ui_manager.h"
 #include "progression/inventory/inventory_manager.h"
 #include "support/battle_fixture.h"
 #include "support/frames.h"
@@ -226,6 +227,24 @@ TEST_F(BattleScreenModule, DragsMoveATowerOntoTheStageAndMergeEqualOnes) {
     ASSERT_EQ(Towers().StageTowerCount(), 1);
     EXPECT_EQ(Towers().GetStageTowers()[0]->m_iLocation, 0);
     EXPECT_FALSE(Towers().GetStageTowers()[0]->m_bIsDragging);
+}
+
+TEST_F(BattleScreenModule, ATipShowsForAWhileAndTheWaitMaskUntilEveryKeyIsHidden) {
+    UIManager::ShowMessageTip("背包已满");
+    RunFrames();
+    EXPECT_EQ(Shown("Tip/Text"), "背包已满");
+    RunSeconds(3);
+    EXPECT_FALSE(Scenes::FindObject("Tip"));
+
+    using Op = UIManager::NetworkOpStatic;
+    UIManager::ShowBreakMask(Op::BossPass);
+    UIManager::ShowTipMask(Op::Pet);
+    UIManager::HideMask(Op::BossPass);
+    RunFrames();
+    EXPECT_TRUE(Scenes::FindObject("Mask")) << "the pet's request still waits";
+    UIManager::HideMask(Op::Pet);
+    RunFrames();
+    EXPECT_FALSE(Scenes::FindObject("Mask"));
 }
 
 }  // namespace
