@@ -3,6 +3,7 @@
 -- or the bench is full; the towers' levels and the monsters' health bars over the field; the game's tips for a few
 -- seconds, and its wait masks as a dim panel. Towers are dragged with the finger (ui/tower_drag.lua). The layout is
 -- the content's @ui/BattleScreen.prefab; without it the screen shows nothing and the game plays on.
+local Autoplay = require "game.autoplay"
 local TowerDrag = require "ui.tower_drag"
 
 local BattleScreen = class "Sample.BattleScreen"
@@ -69,14 +70,6 @@ local function managers()
     return game:Get(Logic.TowerManager), game:Get(Logic.ResourceManager), game:Get(Logic.PhaseManager)
 end
 
-function BattleScreen.BenchHasRoom(towers)
-    local occupied = towers:FactoryLocation2TowerMap()
-    for slot, locked in pairs(towers:FactoryLockMap()) do
-        if not locked and not occupied[slot] then return true end
-    end
-    return false
-end
-
 function BattleScreen:OnBuild()
     local towers = managers()
     if towers and towers:TrySpawnAtFactory() then print("Built a tower on the bench") end
@@ -109,7 +102,7 @@ end
 
 function BattleScreen:ShowBuild(towers, economy)
     self.price.Text = economy:BuildPrice():ToIntString()
-    self.build.Usable = economy:CanBuildTower() and BattleScreen.BenchHasRoom(towers)
+    self.build.Usable = economy:CanBuildTower() and Autoplay.FreeBenchSlot(towers)
 end
 
 -- The copy of a template at `index` of a pool, made when it is first needed.
