@@ -235,6 +235,9 @@ TEST_F(BattleScreenModule, ATipShowsForAWhileAndTheWaitMaskUntilEveryKeyIsHidden
     EXPECT_EQ(Shown("Tip/Text"), "背包已满");
     RunSeconds(3);
     EXPECT_FALSE(Scenes::FindObject("Tip"));
+    LogCapture log;
+    UIManager::ShowMessageTipByLocalizeId(TowerManager::LOCATION_FULL_TIP);
+    EXPECT_THAT(log.Failures(), testing::IsEmpty()) << "a text id without texts is only printed";
 
     using Op = UIManager::NetworkOpStatic;
     UIManager::ShowBreakMask(Op::BossPass);
