@@ -46,6 +46,7 @@ end
 
 function Session:OnRoleInfo(values)
     self.role:Fill(values)
+    self.sounds:Start()  -- Before the login, whose restored towers are put down with a sound.
     self:Game():Login(self.role.record)
     self.loggedIn = true
 end
@@ -54,7 +55,6 @@ function Session:OnEnterGameEnd()
     if not self.loggedIn then return print("ntfEnterGameEnd came before the role") end
     self:Game():LoginEnd()
     self.playing = true
-    self.sounds:Start()
     if self.screen then self.screen:Show() end
     local stage = self:Stage()
     print("Entered the game on map " .. self.role.state.cur_map .. " at stage " .. stage:CurrentMapLevel() ..
