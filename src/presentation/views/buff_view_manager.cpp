@@ -14,12 +14,12 @@
 #include "effects/buffs/tower_buff_controller.h"
 #include "framework/common_method_static.h"
 #include "framework/logging/odebug.h"
+#include "framework/timers/timer_manager.h"
 #include "platform/assets/material.h"
 #include "platform/core/process_state.h"
 #include "platform/render/renderable.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scene_pool.h"
-#include "presentation/views/battle_timed_copy.h"
 #include "presentation/views/monster_root_pack.h"
 #include "presentation/views/monster_view_manager.h"
 #include "presentation/views/tower_view_manager.h"
@@ -387,7 +387,7 @@ void BuffViewManager::RefreshSwap(MonsterPack& pack, const UBuffViewSingleItem* 
     if (changed) {
         if (const Ref<SceneObject> effect = SpawnBelow(CommonMethodStatic::GetEffect(SWAP_EFFECT), pack.viewTrans.get(),
                                                        fmt::format("effect \"{}\"", SWAP_EFFECT)))
-            BattleTimedCopy::GiveBackAfter(*effect, SWAP_EFFECT_MILLISECONDS);
+            PooledCopy::GiveBackAfter(*effect, SWAP_EFFECT_MILLISECONDS, {}, &GameTimerManager::Instance());
         if (pack.modelObj) pack.modelObj->SetActive(!swapped);
         pack.isChangeObj = swapped;
     }

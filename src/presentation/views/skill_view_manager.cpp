@@ -14,7 +14,6 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scene_pool.h"
 #include "presentation/animation/tower_animator.h"
-#include "presentation/views/battle_timed_copy.h"
 #include "presentation/views/monster_view_manager.h"
 #include "presentation/views/tower_view_manager.h"
 #include "presentation/views/view_helpers.h"
@@ -124,7 +123,7 @@ void SkillViewManager::OnSpell(SkillData& skill, const std::vector<Ref<UnitEntit
         }
         if (!effect) continue;
         effect->SetActive(true);
-        BattleTimedCopy::GiveBackAfter(*effect, TARGET_EFFECT_MILLISECONDS);
+        PooledCopy::GiveBackAfter(*effect, TARGET_EFFECT_MILLISECONDS, {}, &GameTimerManager::Instance());
     }
 }
 
