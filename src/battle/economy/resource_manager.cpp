@@ -307,11 +307,8 @@ void ResourceManager::OnMapChanging(EMapChangedType type, Any data) {
     switch (type) {
         case Reborn:
         case SeasonReborn: {
-            const Ref<UNewWorldData> world = data.AsObject<UNewWorldData>();
-            if (!world) {
-                ODebug::LogError("a rebirth came without its new world's record");
-                return;
-            }
+            const Ref<UNewWorldData> world = RebirthWorldOf(data);
+            if (!world) return;
             m_iBuilderExp = world->m_iNewBuilderExp;
             OnBuilderExpChanged();
             m_iBuilderLevel = world->m_iNewBuilderLevel;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "framework/logging/odebug.h"
 #include "framework/value/value.h"
+#include "platform/core/any.h"
 #include "platform/core/object.h"
 
 namespace OrvixLogic {
@@ -26,6 +28,13 @@ public:
     int m_iScienceReward = 0;          ///< Science points granted.
     std::uint64_t m_iRelicReward = 0;  ///< Relic currency granted.
 };
+
+/// The payload of a rebirth's switch; null, with an error line, when the switch came without one.
+inline Ref<UNewWorldData> RebirthWorldOf(const Any& data) {
+    Ref<UNewWorldData> world = data.AsObject<UNewWorldData>();
+    if (!world) ODebug::LogError("a rebirth came without its new world's record");
+    return world;
+}
 
 /// Of `InWorldBoss`.
 class UWorldBossData : public Object {

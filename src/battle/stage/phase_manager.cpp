@@ -259,11 +259,8 @@ void PhaseManager::OnMapChanging(EMapChangedType type, Any data) {
     switch (type) {
         case Reborn:
         case SeasonReborn: {
-            const Ref<UNewWorldData> world = data.AsObject<UNewWorldData>();
-            if (!world) {
-                ODebug::LogError("a rebirth came without its new world's record");
-                return;
-            }
+            const Ref<UNewWorldData> world = RebirthWorldOf(data);
+            if (!world) return;
             if (m_recordMaxLevelMap.contains(world->m_iOldMap)) {
                 m_maxLevel = std::max(m_maxLevel, GetMaxLevelByMap(world->m_iOldMap));
             }
