@@ -1,0 +1,66 @@
+// The class of each suit effect type, one line per type, in type order. A type whose class is not written yet has
+// null: the factory then logs it and gives none. Whoever writes a suit class puts its maker on its types' lines and
+// its header among the includes, and edits nothing else here.
+
+#include <array>
+
+#include "runestones/rune_stone_effector_factory.h"
+#include "runestones/suits/attack.h"
+#include "runestones/suits/quick_force.h"
+#include "runestones/suits/sniper_force.h"
+#include "runestones/suits/trinity_force.h"
+#include "runestones/suits/yiyi_dai_lao.h"
+
+namespace OrvixLogic {
+
+namespace {
+
+const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
+    /*  1 Resonate_Sharp    */ nullptr,
+    /*  2 Resonate_Blast    */ nullptr,
+    /*  3 Resonate_Magic    */ nullptr,
+    /*  4 HawkEye           */ nullptr,
+    /*  5 CriticalAssault   */ nullptr,
+    /*  6 TidalHand         */ nullptr,
+    /*  7 GoldStrength      */ nullptr,
+    /*  8 FrozenCemetery    */ nullptr,
+    /*  9 TrinityForce      */ &MakeSuit<RuneStoneEffector_TrinityForce>,
+    /* 10 QuickAssault      */ nullptr,
+    /* 11 ExecuteForce      */ nullptr,
+    /* 12 KizunaForce       */ nullptr,
+    /* 13 BounceForce       */ nullptr,
+    /* 14 SummonForce       */ nullptr,
+    /* 15 Inspire_Sharp     */ nullptr,
+    /* 16 Inspire_Blast     */ nullptr,
+    /* 17 Inspire_Magic     */ nullptr,
+    /* 18 AlternateForce    */ nullptr,
+    /* 19 EliteKiller       */ nullptr,
+    /* 20 DetonatePain      */ nullptr,
+    /* 21 SniperForce       */ &MakeSuit<RuneStoneEffector_SniperForce>,
+    /* 22 FuryForce         */ nullptr,
+    /* 23 BurstForce        */ nullptr,
+    /* 24 YiYiDaiLao        */ &MakeSuit<RuneStoneEffector_YiYiDaiLao>,
+    /* 25 CurseForce        */ nullptr,
+    /* 26 BrokenForce       */ nullptr,
+    /* 27 HurricaneBlessing */ nullptr,
+    /* 28 LightningBlessing */ nullptr,
+    /* 29 FalconBlessing    */ nullptr,
+    /* 30 PowerfulBait      */ nullptr,
+    /* 31 SharpAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Sharp>,
+    /* 32 BlastAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Blast>,
+    /* 33 MagicAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Magic>,
+    /* 34 CurseBloom        */ nullptr,
+    /* 35 QuickForce        */ &MakeSuit<RuneStoneEffector_QuickForce>,
+    /* 36 LuckyCoins        */ nullptr,
+    /* 37 PreciseKill       */ nullptr,
+};
+
+}  // namespace
+
+SuitMaker SuitMakerOf(ERuneStoneEffectType type) {
+    const int number = static_cast<int>(type);
+    if (number < FIRST_RUNE_STONE_EFFECT || number > LAST_RUNE_STONE_EFFECT) return nullptr;
+    return MAKERS[static_cast<std::size_t>(number - FIRST_RUNE_STONE_EFFECT)];
+}
+
+}  // namespace OrvixLogic
