@@ -229,6 +229,22 @@ TEST_F(BattleScreenModule, DragsMoveATowerOntoTheStageAndMergeEqualOnes) {
     EXPECT_FALSE(Towers().GetStageTowers()[0]->m_bIsDragging);
 }
 
+TEST_F(BattleScreenModule, PadlocksStandOnlyOnTheStageSlotsThatAreLocked) {
+    const auto padlocks = [] {
+        std::vector<bool> shown;
+        for (int slot = 0; slot < Map().StageLocationCount(); ++slot) {
+            shown.push_back(Map().GetStageLockObj(slot)->IsActive());
+        }
+        return shown;
+    };
+    ASSERT_EQ(Towers().StageUnlockCount(), 1) << "a new player's first stage opens one slot";
+    EXPECT_THAT(padlocks(), ElementsAre(false, true, true, true, true));
+
+    Towers().SetStageLocationLock(1, false);
+    RunFrames();
+    EXPECT_THAT(padlocks(), ElementsAre(false, false, true, true, true));
+}
+
 TEST_F(BattleScreenModule, ATipShowsForAWhileAndTheWaitMaskUntilEveryKeyIsHidden) {
     UIManager::ShowMessageTip("背包已满");
     RunFrames();

@@ -1,8 +1,9 @@
 -- The battle screen: the stage and coins at the top, with the button that challenges a boss again while the stage
 -- flow holds the player before it; the build button with its price at the bottom, greyed while the coins fall short
--- or the bench is full; the towers' levels and the monsters' health bars over the field; the game's tips for a few
--- seconds, and its wait masks as a dim panel. Towers are dragged with the finger (ui/tower_drag.lua). The layout is
--- the content's @ui/BattleScreen.prefab; without it the screen shows nothing and the game plays on.
+-- or the bench is full; the towers' levels and the monsters' health bars over the field, and a padlock on each stage
+-- slot that is still locked; the game's tips for a few seconds, and its wait masks as a dim panel. Towers are
+-- dragged with the finger (ui/tower_drag.lua). The layout is the content's @ui/BattleScreen.prefab; without it the
+-- screen shows nothing and the game plays on.
 local Autoplay = require "game.autoplay"
 local TowerDrag = require "ui.tower_drag"
 
@@ -88,7 +89,19 @@ function BattleScreen:Update()
     self:ShowTop(economy, stage)
     self:ShowBuild(towers, economy)
     self.drag:Follow(Pointer.IsDown(), Pointer.Position())
+    self:ShowLocks(towers)
     self:ShowMarks(towers)
+end
+
+-- A padlock stands on each stage slot that is still locked; the game opens slots as the stages are won.
+function BattleScreen:ShowLocks(towers)
+    local map = Logic.GameManager.Instance():Get(Logic.GameMapManager)
+    if not map then return end
+    for slot = 0, map:StageLocationCount() - 1 do
+        local padlock = map:GetStageLockObj(slot)
+        local locked = towers:GetStageLockByLocation(slot)
+        if padlock and padlock:IsActive() ~= locked then padlock:SetActive(locked) end
+    end
 end
 
 function BattleScreen:ShowTop(economy, stage)
