@@ -14,6 +14,10 @@ public:
     Ref<PetData> GetPetData() const { return m_petData; }
     void SetPetData(const Ref<PetData>& data);
 
+protected:
+    /// A `PetAttacker`, with the pet's own damage and critical rules.
+    Ref<TowerAttacker> AddAttacker() override;
+
 private:
     Ref<PetData> m_petData;
 };

@@ -215,6 +215,15 @@ public:
     /// Fills `s_statusBuffInfoMap` from the configured buffs.
     static void InitStatusBuffInfoMap();
 
+protected:
+    // For the pet's attacker, which has its own base damage and critical rules.
+
+    /// Of the relics' damage-amplify records.
+    float RelicSum(ETowerAdditiveStatus status) const;
+    /// The damage of a shot from a base damage at the level, with the nine multipliers as the managers give them.
+    Value GetDamageOf(Value baseDamage);
+    void SetCacheDamage(Value damage) { m_cacheDamage = damage; }
+
 private:
     /// A row's attack mode or bullet motion that no mode or flight serves is logged; the tower then does not attack,
     /// or its shots never land.
@@ -225,15 +234,11 @@ private:
     /// The combination of the tower's bonus records for the status.
     float Sum(ETowerAdditiveStatus status) const;
     int SumInt(ETowerAdditiveStatus status) const;
-    /// Of the relics' damage-amplify records.
-    float RelicSum(ETowerAdditiveStatus status) const;
     float TypedDamagePercent(EDamageType damageType) const;
     void Attack(float cooldown);
     /// A summoning tower's attack: one shot at the first target, or at a free point of the path without one.
     void Summon(float cooldown);
     void EndAttack(float cooldown);
-    /// The damage of a shot from a base damage at the level, with the nine multipliers as the managers give them.
-    Value GetDamageOf(Value baseDamage);
     /// The records of the inventory, the relics, the science tree and the cycle skills for the record.
     void WriteBonusRecords(const TowerData& data);
     /// The status buffs of a tower's own hit, each by its own draw.

@@ -1,6 +1,7 @@
 #include "effects/pets/pet_effectors.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -33,6 +34,20 @@ void ForEachMonster(MonsterManager* monsters, const Visit& visit) {
     if (!monsters) return;
     for (const Ref<MonsterBehavior>& monster : std::vector(monsters->GetAllMonster())) {
         if (monster && monster->m_health) visit(*monster);
+    }
+}
+
+/// Adds the bonus's `OnSpawnMonster` to the monsters' spawn event, or takes it away; at most once.
+template <class Effector>
+void SubscribeToSpawns(Effector& effector, bool& subscribed, bool subscribe) {
+    if (subscribe == subscribed) return;
+    subscribed = subscribe;
+    const Delegate<void(MonsterBehavior&, MonsterManager::ESpawnMonsterType)> handler{&effector,
+                                                                                      &Effector::OnSpawnMonster};
+    if (subscribe) {
+        MonsterManager::OnSpawnMonster.Add(handler);
+    } else {
+        MonsterManager::OnSpawnMonster.Remove(handler);
     }
 }
 
@@ -90,15 +105,7 @@ void PetEffector_Vulnerable::AddTo(MonsterBehavior& monster, float value) const 
 }
 
 void PetEffector_Vulnerable::Subscribe(bool subscribe) {
-    if (subscribe == m_bSubscribed) return;
-    m_bSubscribed = subscribe;
-    const Delegate<void(MonsterBehavior&, MonsterManager::ESpawnMonsterType)> handler{
-        this, &PetEffector_Vulnerable::OnSpawnMonster};
-    if (subscribe) {
-        MonsterManager::OnSpawnMonster.Add(handler);
-    } else {
-        MonsterManager::OnSpawnMonster.Remove(handler);
-    }
+    SubscribeToSpawns(*this, m_bSubscribed, subscribe);
 }
 
 void PetEffector_Vulnerable::Attach(int level) {
@@ -145,15 +152,7 @@ void PetEffector_Monster::AddTo(MonsterBehavior& monster, float value) const {
 }
 
 void PetEffector_Monster::Subscribe(bool subscribe) {
-    if (subscribe == m_bSubscribed) return;
-    m_bSubscribed = subscribe;
-    const Delegate<void(MonsterBehavior&, MonsterManager::ESpawnMonsterType)> handler{
-        this, &PetEffector_Monster::OnSpawnMonster};
-    if (subscribe) {
-        MonsterManager::OnSpawnMonster.Add(handler);
-    } else {
-        MonsterManager::OnSpawnMonster.Remove(handler);
-    }
+    SubscribeToSpawns(*this, m_bSubscribed, subscribe);
 }
 
 void PetEffector_Monster::Attach(int level) {
@@ -182,7 +181,7 @@ void PetEffector_Monster::OnSpawnMonster(MonsterBehavior& monster,
 
 PetEffector_DamageAmplify::PetEffector_DamageAmplify(const Ref<PetData>& data, GameManager* manager)
     : PetEffectorBase(data),
-      m_relictorManager(FindIn<IRelicDamageAmplify>(manager)),
+      m_relictorManager(FindIn<IPetRelics>(manager)),
       m_inventoryManager(FindIn<IInventoryManager>(manager)),
       m_petManager(FindIn<IPetManager>(manager)) {}
 
@@ -200,6 +199,7 @@ void PetEffector_DamageAmplify::Detach() {
 void PetEffector_DamageAmplify::Add(float value) {
     const int id = Data()->m_iEffectParams1;
     const auto lacking = [this](const char* keeper) {
+        if (std::exchange(m_bLoggedLacking, true)) return;
         ODebug::LogWarning(fmt::format("pet {}: no {} to raise; its passive gives nothing", Data()->ID, keeper));
     };
     switch (Data()->m_effectType) {

@@ -8,6 +8,7 @@
 #include "config/enums/monster_enums.h"
 #include "config/enums/tower_enums.h"
 #include "effects/pets/pet_effector.h"
+#include "effects/pets/pet_links.h"
 
 namespace OrvixLogic {
 
@@ -15,20 +16,6 @@ class IGameMapManager;
 class IInventoryManager;
 class IPetManager;
 class MonsterBehavior;
-
-/// Who multiplies the damage of relics, by relic.
-enum class ERelictorAmplifySource : std::int32_t { RelictorEffector, PetEffector };
-
-/// The relics' damage amplifiers, which a pet's passive raises (the relic manager implements it under these names).
-class IRelicDamageAmplify {
-public:
-    virtual ~IRelicDamageAmplify() = default;
-
-    /// By relic id; id 0 stands for every relic. 0 when not set.
-    virtual float GetDamageAmplify(ERelictorAmplifySource source, int relicId) const = 0;
-    /// Recomputes the relics' damage bonus.
-    virtual void SetDamageAmplify(ERelictorAmplifySource source, int relicId, float value) = 0;
-};
 
 /// What every pet bonus shares: its record and its per-level values.
 class PetEffectorBase : public IPetEffector {
@@ -128,9 +115,10 @@ private:
     void Add(float value);
 
     float m_fAdditive = 0;
-    IRelicDamageAmplify* m_relictorManager = nullptr;
+    IPetRelics* m_relictorManager = nullptr;
     IInventoryManager* m_inventoryManager = nullptr;
     IPetManager* m_petManager = nullptr;
+    bool m_bLoggedLacking = false;  ///< A login without the keeper is logged once.
 };
 
 }  // namespace OrvixLogic

@@ -7,6 +7,8 @@
 
 #include "battle/economy/big_value_cache_manager.h"
 #include "battle/game_manager.h"
+#include "combat/towers/pet_behavior.h"
+#include "combat/towers/tower_attacker.h"
 #include "combat/towers/tower_manager.h"
 #include "config/indexer_static.h"
 #include "config/records/pet_data.h"
@@ -48,6 +50,13 @@ public:
     void OnPetChanged(UPetRelativeData& pet) override { m_towers.OnPetChanged(pet.Pet()); }
     void OnPetLevelUp([[maybe_unused]] UPetRelativeData& pet) override {}
     void OnUnlockPet([[maybe_unused]] UPetRelativeData& pet) override {}
+
+    /// The pet unit works its base damage out anew, from the pets' levels and race bonuses now.
+    void RefreshPetDamage() {
+        for (const Ref<TowerBehavior>& tower : m_towers.GetAllTowers(true)) {
+            if (As<PetBehavior>(tower.get()) && tower->m_attacker) tower->m_attacker->UpdateCacheDamage();
+        }
+    }
 
 private:
     TowerManager& m_towers;  ///< A manager of the same login, which outlives the link.
@@ -270,6 +279,9 @@ void PetManager::ApplyInfo(UPetRelativeData& record, const Drovik::PetInfo& info
 void PetManager::OnLevelsChanged() {
     BigValueCacheManager::OnPetTotalLevelChanged(GetValidLevelMap());
     RefreshDamagePercent();
+    // A level, and the race bonus that it gives, counts in the battle pet's base damage at once, not only from the
+    // next change of the builder level.
+    if (m_unitLink) m_unitLink->RefreshPetDamage();
 }
 
 void PetManager::SetBattlePet(UPetRelativeData& relativeData) {
