@@ -10,7 +10,10 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include "combat/towers/tower_manager.h"
+#include "config/records/pet_data.h"
 #include "config/records/tower_data.h"
+#include "effects/pets/pet_manager.h"
 #include "platform/net/socket.h"
 #include "platform/storage/files.h"
 #include "progression/inventory/inventory_manager.h"
@@ -165,14 +168,17 @@ std::map<std::int64_t, std::int64_t> History(const std::vector<Event>& entry) {
     return history;
 }
 
+/// A record's fields by name.
+std::map<std::string, CallValue> Fields(const CallValue& record) {
+    const auto& fields = std::get<CallRecord>(record.value);
+    return {fields.begin(), fields.end()};
+}
+
 /// The bag of an entry, as the module hands it to the game.
 std::vector<Ref<Drovik::BagWeapon>> Bag(const std::vector<Event>& entry) {
     std::vector<Ref<Drovik::BagWeapon>> bag;
     for (const CallValue& item : std::get<CallList>(Find(entry, "ntfAllItemLoad").arguments.at(0).value)) {
-        std::map<std::string, CallValue> fields;
-        for (const auto& [name, value] : std::get<CallRecord>(item.value)) {
-            fields[name] = value;
-        }
+        const std::map<std::string, CallValue> fields = Fields(item);
         const auto record = Make<Drovik::BagWeapon>();
         record->UID = static_cast<std::uint64_t>(IntegerOf(fields.at("UID")));
         record->ResID = static_cast<std::int32_t>(IntegerOf(fields.at("ResID")));
@@ -182,6 +188,20 @@ std::vector<Ref<Drovik::BagWeapon>> Bag(const std::vector<Event>& entry) {
         bag.push_back(record);
     }
     return bag;
+}
+
+/// The pet records of an event's argument, as the module hands them to the game.
+std::vector<Ref<Drovik::PetInfo>> PetInfos(const CallValue& list) {
+    std::vector<Ref<Drovik::PetInfo>> infos;
+    for (const CallValue& item : std::get<CallList>(list.value)) {
+        const std::map<std::string, CallValue> fields = Fields(item);
+        const auto info = Make<Drovik::PetInfo>();
+        info->pet_id = static_cast<std::uint8_t>(IntegerOf(fields.at("pet_id")));
+        info->level = static_cast<std::uint8_t>(IntegerOf(fields.at("level")));
+        info->num = static_cast<std::uint16_t>(IntegerOf(fields.at("num")));
+        infos.push_back(info);
+    }
+    return infos;
 }
 
 std::int64_t NowSeconds() {
@@ -209,7 +229,8 @@ TEST_F(SampleGameAnswersThreads, EnteringSendsTheRoleBagAndHistoryInOrderAndTheO
     const std::int64_t before = NowSeconds();
     GameClient ada = Client();
     const std::vector<Event> first = ada.Enter();
-    EXPECT_THAT(Names(first), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfMapHistoryStage", "ntfEnterGameEnd"));
+    EXPECT_THAT(Names(first),
+                ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfPetList", "ntfMapHistoryStage", "ntfEnterGameEnd"));
     const auto role = Role(first);
     EXPECT_EQ(role.size(), 28u) << "one field for each of the role record's getters";
     EXPECT_THAT(IntegerOf(role.at("server_ms_time")) / 1000, AllOf(Ge(before), Le(NowSeconds())));
@@ -220,8 +241,8 @@ TEST_F(SampleGameAnswersThreads, EnteringSendsTheRoleBagAndHistoryInOrderAndTheO
     EXPECT_THAT(History(first), IsEmpty());
 
     const std::vector<Event> again = Client().Enter();
-    EXPECT_THAT(Names(again), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfMapHistoryStage", "ntfOfflineTime",
-                                          "ntfEnterGameEnd"));
+    EXPECT_THAT(Names(again), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfPetList", "ntfMapHistoryStage",
+                                          "ntfOfflineTime", "ntfEnterGameEnd"));
     EXPECT_THAT(IntegerOf(Find(again, "ntfOfflineTime").arguments.at(0)), AllOf(Ge(before), Le(NowSeconds())));
     EXPECT_EQ(Role(again).at("uid"), role.at("uid"));
     EXPECT_NE(Role(Client("bob").Enter()).at("uid"), role.at("uid")) << "the uid prefixes the client's saved keys";
@@ -243,6 +264,40 @@ TEST_F(SampleGameAnswersThreads, ANewPlayersBagMakesATowerOfEveryAttackModeValid
     }
     EXPECT_THAT(valid, ElementsAre(ETowerAttackMode::None, ETowerAttackMode::Blast, ETowerAttackMode::Through,
                                    ETowerAttackMode::Spelling, ETowerAttackMode::Bounce, ETowerAttackMode::Call));
+    EXPECT_THAT(log.Failures(), IsEmpty());
+}
+
+TEST_F(SampleGameAnswersThreads, ANewPlayerOwnsEveryPetFightsWithTheFirstAndMayChangeItAndLevelOneUp) {
+    GameClient ada = Client();
+    const std::vector<Event> entry = ada.Enter();
+    BattleFixture battle;
+    battle.tables.LoadSample();
+    battle.tables.FillLookupMaps();
+    battle.state->battlePetId = static_cast<int>(IntegerOf(Role(entry).at("battle_pet_id")));
+    battle.Game().Login(battle.role);
+    battle.Deliver("ntfPetList", {PetInfos(Find(entry, "ntfPetList").arguments.at(0))});
+    battle.Game().LoginEnd();
+    auto& pets = *battle.Game().Get<OrvixLogic::PetManager>();
+    for (const Ref<OrvixLogic::UPetRelativeData>& pet : pets.PetList()) {
+        EXPECT_EQ(pet->Level(), 1) << pet->Pet()->ID;
+    }
+    ASSERT_TRUE(pets.GetCurrentBattlePet());
+    EXPECT_EQ(pets.GetCurrentBattlePet()->Pet()->ID, 1u);
+    EXPECT_THAT(battle.Game().Get<OrvixLogic::TowerManager>()->GetOtherTowers(), SizeIs(1)) << "the pet is on the map";
+
+    // A pet of the first rarity, at level 1, pays 4 of its 20 cards for level 2; pet 9 is none of the sample's.
+    const std::vector<Event> change = ada.Answers("reqChangePet", {4});
+    EXPECT_EQ(change.at(0).arguments, (CallList{0, 4}));
+    const std::vector<Event> level = ada.Answers("reqUpLevelPet", {4});
+    ASSERT_THAT(Names(level), ElementsAre("respUpLevelPet"));
+    battle.Deliver("respChangeBattlePet",
+                   {std::uint32_t{0}, static_cast<int>(IntegerOf(change.at(0).arguments.at(1)))});
+    battle.Deliver("respUpLevelPet", {std::uint32_t{0}, PetInfos(level.at(0).arguments.at(1))});
+    EXPECT_EQ(pets.GetCurrentBattlePet()->Pet()->ID, 4u);
+    EXPECT_EQ(pets.PetMap().at(4)->Level(), 2);
+    EXPECT_EQ(pets.PetMap().at(4)->CardCount(), 16);
+    EXPECT_EQ(IntegerOf(ada.Answers("reqUpLevelPet", {9}).at(0).arguments.at(0)), 1);
+    EXPECT_EQ(ada.Answers("reqChangePet", {9}).at(0).arguments, (CallList{1, 0}));
     EXPECT_THAT(log.Failures(), IsEmpty());
 }
 

@@ -63,6 +63,18 @@ local function rewards(records)
     return listof(Drovik.RewardValue)(typed)
 end
 
+local function petInfos(records)
+    local typed = {}
+    for index, record in ipairs(list(records)) do
+        local info = Drovik.PetInfo()
+        info.pet_id = UInt8(record.pet_id)
+        info.level = UInt8(record.level)
+        info.num = UInt16(record.num)
+        typed[index] = info
+    end
+    return listof(Drovik.PetInfo)(typed)
+end
+
 -- One converter a parameter, in order.
 ServerValues.EVENTS = {
     ntfAllItemLoad = {bagWeapons},
@@ -87,6 +99,9 @@ ServerValues.EVENTS = {
     respReborn = {UInt32, UInt8, UInt32, UInt32, UInt64},
     ntfMapHistoryStage = {keyValues},
     ntfBossReward = {UInt32, rewards},
+    ntfPetList = {petInfos},
+    respUpLevelPet = {UInt32, petInfos},
+    respChangeBattlePet = {UInt32, Int32},
 }
 
 -- The `count` arguments of the event as its handlers take them; those of an event without a converter as they came.

@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "config/constants/common_config.h"
 #include "platform/core/log_sink.h"
 #include "server/game/game_session.h"
+#include "server/game/sample_pets.h"
 
 namespace sample {
 
@@ -34,6 +37,7 @@ struct Range {
 };
 constexpr Range ANY_INTEGER = {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
 constexpr Range LEVEL = {1, SamplePlayers::MAX_LEVEL};
+constexpr Range PET_ID = {0, std::numeric_limits<std::uint8_t>::max()};  ///< The client sends a pet id as a byte.
 
 std::int64_t NowMilliseconds() {
     using namespace std::chrono;
@@ -67,7 +71,7 @@ std::optional<std::vector<std::int64_t>> Integers(std::string_view call, const C
 }
 
 /// The role record's getters by their names, in their order.
-CallRecord RoleInfo(const SamplePlayer& player, std::int64_t now) {
+CallRecord RoleInfo(const SamplePlayer& player, std::int64_t battlePet, std::int64_t now) {
     return {
         {"server_ms_time", now},
         {"uid", player.uid},
@@ -94,7 +98,7 @@ CallRecord RoleInfo(const SamplePlayer& player, std::int64_t now) {
         {"level", player.level},
         {"exp", player.exp},
         {"battle_hero_id", 0},
-        {"battle_pet_id", 0},
+        {"battle_pet_id", battlePet},
         {"artifact_level", 0},
         {"research_level", 0},
     };
@@ -122,12 +126,22 @@ CallList History(const SamplePlayer& player) {
     return history;
 }
 
-void reqEnterGame(SamplePlayers& players, GameSession& client, const CallList& /*arguments*/) {
+/// The pet records: `pet_id`, `level`, `num`.
+CallList PetList(const std::vector<SamplePet>& pets) {
+    CallList list;
+    for (const SamplePet& pet : pets) {
+        list.emplace_back(CallRecord{{"pet_id", pet.id}, {"level", pet.level}, {"num", pet.cards}});
+    }
+    return list;
+}
+
+void reqEnterGame(SamplePlayers& players, SamplePets& pets, GameSession& client, const CallList& /*arguments*/) {
     const std::int64_t now = NowMilliseconds();
     const SamplePlayer player = players.Enter(client.Account(), now / MILLISECONDS_PER_SECOND);
     // A list in braces would be taken for the arguments themselves.
-    client.Fire("ntfRoleInfo", {CallValue(RoleInfo(player, now))});
+    client.Fire("ntfRoleInfo", {CallValue(RoleInfo(player, pets.BattlePet(client.Account()), now))});
     client.Fire("ntfAllItemLoad", {CallValue(Bag(player))});
+    client.Fire("ntfPetList", {CallValue(PetList(pets.Pets(client.Account())))});
     client.Fire("ntfMapHistoryStage", {CallValue(History(player))});
     if (player.lastSeen > 0) client.Fire("ntfOfflineTime", {player.lastSeen});
     client.Fire("ntfEnterGameEnd", {});
@@ -160,6 +174,27 @@ void reqReborn(SamplePlayers& players, GameSession& client, const CallList& argu
     client.Fire("respReborn", {FAILED, 0, 0, 0, 0});
 }
 
+void reqChangePet(SamplePets& pets, GameSession& client, const CallList& arguments) {
+    const auto values = Integers("reqChangePet", arguments, {PET_ID});
+    if (values && pets.ChangeBattlePet(client.Account(), values->at(0))) {
+        return client.Fire("respChangeBattlePet", {DONE, values->at(0)});
+    }
+    if (values) LogSink::Warning(fmt::format("The game server refuses pet {} as battle pet: not owned", values->at(0)));
+    client.Fire("respChangeBattlePet", {FAILED, 0});
+}
+
+void reqUpLevelPet(SamplePets& pets, GameSession& client, const CallList& arguments) {
+    const auto values = Integers("reqUpLevelPet", arguments, {PET_ID});
+    const std::optional<SamplePet> pet = values ? pets.UpLevel(client.Account(), values->at(0)) : std::nullopt;
+    if (pet) return client.Fire("respUpLevelPet", {DONE, PetList({*pet})});
+    if (values) {
+        LogSink::Warning(
+            fmt::format("The game server refuses a level of pet {}: not owned, at its highest level or short of cards",
+                        values->at(0)));
+    }
+    client.Fire("respUpLevelPet", {FAILED, CallList{}});
+}
+
 /// Logs the name of each call that has no answer, the first time it comes.
 GameAnswers::Fallback LogUnanswered() {
     struct Names {
@@ -184,7 +219,17 @@ GameAnswers SampleAnswers(std::shared_ptr<SamplePlayers> players) {
             answer(*players, client, arguments);
         });
     };
-    add("reqEnterGame", reqEnterGame);
+    const auto pets = std::make_shared<SamplePets>();
+    const auto addForPets = [&](std::string call, void (*answer)(SamplePets&, GameSession&, const CallList&)) {
+        answers.Add(std::move(call), [pets, answer](GameSession& client, const CallList& arguments) {
+            answer(*pets, client, arguments);
+        });
+    };
+    answers.Add("reqEnterGame", [players, pets](GameSession& client, const CallList& arguments) {
+        reqEnterGame(*players, *pets, client, arguments);
+    });
+    addForPets("reqChangePet", reqChangePet);
+    addForPets("reqUpLevelPet", reqUpLevelPet);
     add("ntfPassStage", ntfPassStage);
     add("ntfSycnStageInfo", ntfSycnStageInfo);
     add("reqReborn", reqReborn);
