@@ -19,9 +19,6 @@ constinit detail::RunningList<ParticleSystem> running;
 
 const FrameHook simulate(FramePhase::Animation, &ParticleSystem::SimulateRunning);
 
-/// A disc of one unit across, centred on its origin.
-constexpr Rect DISC{-0.5f, -0.5f, 1, 1};
-
 }  // namespace
 
 void ParticleSystem::Play() {
@@ -84,15 +81,16 @@ void ParticleSystem::Draw(Painter& painter) {
     const Transform& self = GetTransform();
     const Rotation facing = self.GetRotation().Inverse() * painter.ViewRotation();
     const Vector3 scale = self.WorldScale();
-    const auto across = [](float size, float scale) { return scale == 0 ? 0 : size / scale; };
+    const auto undo = [](float scale) { return scale == 0 ? 0 : 1 / scale; };
+    const Vector3 unscaled{undo(scale.x), undo(scale.y), undo(scale.z)};
     for (const Particle& particle : m_particles) {
         const Vector3 local =
             m_space == SimulationSpace::World ? self.PointToLocal(particle.position) : particle.position;
-        const float size = particle.size;
         const float left = particle.lifetime > 0 ? 1 - particle.age / particle.lifetime : 0;
-        painter.SetPose(pose * Matrix4::Compose(local, facing,
-                                                {across(size, scale.x), across(size, scale.y), across(size, scale.z)}));
-        painter.BeginFlat().AddRoundedBox(DISC, DISC.width / 2);
+        painter.SetPose(pose * Matrix4::Compose(local, facing, unscaled));
+        // Made at its own size, so that its outline is smooth also where a unit is a pixel, as on a canvas.
+        const float size = particle.size;
+        painter.BeginFlat().AddRoundedBox({-size / 2, -size / 2, size, size}, size / 2);
         painter.DrawFlat(LookWith(particle.color.WithAlpha(particle.color.a * Clamp(left, 0.0f, 1.0f))));
     }
     painter.SetPose(pose);
