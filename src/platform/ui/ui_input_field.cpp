@@ -131,7 +131,7 @@ std::string UiInputField::Fitted(std::string text) const {
 }
 
 void UiInputField::Show() {
-    if (Exists(m_display)) m_display->SetText(m_text);
+    if (Exists(m_display)) ShowEnd();
     if (Exists(m_placeholder)) m_placeholder->SetActive(m_text.empty());
     if (!Exists(m_caret)) return;
     const bool lit = std::fmod(FrameClock::UnscaledTime() - m_focusTime, 2 * CARET_BLINK) < CARET_BLINK;
@@ -141,4 +141,36 @@ void UiInputField::Show() {
         const Vector2 end = m_display->EndOfText() + Vector2{m_caret->Area().width / 2, 0};
         m_caret->SetPosition(m_display->GetRect().PointToWorld({end.x, end.y, 0}));
     }
+}
+
+void UiInputField::ShowEnd() {
+    UiText& display = *m_display;
+    const Vector2 room{display.GetRect().Area().width, display.Size()};
+    if (m_text == m_shown.text && room == m_shown.room && display.Text() == m_shown.end) return;
+    // Measured on one line, searching by halves for how many characters to leave out. A display of no width shows
+    // all, beyond it; the display keeps its own wrapping.
+    const bool wrapping = display.IsWrapping();
+    display.SetWrapping(false);
+    const std::u32string characters = ToCodePoints(m_text);
+    const auto end = [&](std::size_t dropped) {
+        return FromCodePoints(std::u32string_view(characters).substr(dropped));
+    };
+    const auto fits = [&](std::size_t dropped) {
+        display.SetText(end(dropped));
+        return display.TextSize().x <= room.x;
+    };
+    std::size_t dropped = 0;
+    if (room.x > 0 && !fits(0)) {
+        for (std::size_t fitting = characters.size(); dropped < fitting;) {
+            const std::size_t middle = (dropped + fitting) / 2;
+            if (fits(middle)) {
+                fitting = middle;
+            } else {
+                dropped = middle + 1;
+            }
+        }
+    }
+    display.SetWrapping(wrapping);
+    m_shown = {m_text, room, end(dropped)};
+    display.SetText(m_shown.end);
 }

@@ -12,7 +12,8 @@ class UiText;
 
 /// A line of text that the player types. A tap gives it the keyboard, which it keeps until Enter is pressed, another
 /// field takes it, `Blur` is called or it stops running. What is typed is added at the end of the text in the
-/// field's late-frame step, which also shows the text, the placeholder and the caret.
+/// field's late-frame step, which also shows the text, the placeholder and the caret. A text too long for the display
+/// shows as much of its end as fits on one line, so that what was typed last stays in view.
 class UiInputField : public UiElement, public ITapReceiver {
 public:
     /// The field that has the keyboard; null when none has.
@@ -52,6 +53,8 @@ private:
     void Apply(const KeyboardInput& input);
     std::string Fitted(std::string text) const;
     void Show();
+    /// Puts the end of the text that fits on one line into the display.
+    void ShowEnd();
 
     std::string m_text;
     Signal<std::string> m_valueChanged;
@@ -60,6 +63,12 @@ private:
     Ref<UiText> m_display;
     Ref<SceneObject> m_placeholder;  ///< Shown while the text is empty.
     Ref<UiRect> m_caret;             ///< Blinks after the text while the field has the keyboard.
+    /// What `ShowEnd` last worked out, so that it measures again only after a change.
+    struct {
+        std::string text;
+        Vector2 room;  ///< The display's width and text size.
+        std::string end;
+    } m_shown;
     float m_focusTime = 0;
     bool m_raising = false;
     bool m_changedAgain = false;
