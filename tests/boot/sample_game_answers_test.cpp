@@ -229,8 +229,8 @@ TEST_F(SampleGameAnswersThreads, EnteringSendsTheRoleBagAndHistoryInOrderAndTheO
     const std::int64_t before = NowSeconds();
     GameClient ada = Client();
     const std::vector<Event> first = ada.Enter();
-    EXPECT_THAT(Names(first),
-                ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfPetList", "ntfMapHistoryStage", "ntfEnterGameEnd"));
+    EXPECT_THAT(Names(first), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfRuneStoneInfo", "ntfPetList",
+                                          "ntfMapHistoryStage", "ntfEnterGameEnd"));
     const auto role = Role(first);
     EXPECT_EQ(role.size(), 28u) << "one field for each of the role record's getters";
     EXPECT_THAT(IntegerOf(role.at("server_ms_time")) / 1000, AllOf(Ge(before), Le(NowSeconds())));
@@ -241,8 +241,8 @@ TEST_F(SampleGameAnswersThreads, EnteringSendsTheRoleBagAndHistoryInOrderAndTheO
     EXPECT_THAT(History(first), IsEmpty());
 
     const std::vector<Event> again = Client().Enter();
-    EXPECT_THAT(Names(again), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfPetList", "ntfMapHistoryStage",
-                                          "ntfOfflineTime", "ntfEnterGameEnd"));
+    EXPECT_THAT(Names(again), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfRuneStoneInfo", "ntfPetList",
+                                          "ntfMapHistoryStage", "ntfOfflineTime", "ntfEnterGameEnd"));
     EXPECT_THAT(IntegerOf(Find(again, "ntfOfflineTime").arguments.at(0)), AllOf(Ge(before), Le(NowSeconds())));
     EXPECT_EQ(Role(again).at("uid"), role.at("uid"));
     EXPECT_NE(Role(Client("bob").Enter()).at("uid"), role.at("uid")) << "the uid prefixes the client's saved keys";

@@ -75,6 +75,23 @@ local function petInfos(records)
     return listof(Drovik.PetInfo)(typed)
 end
 
+local function runeStones(records)
+    local typed = {}
+    for index, record in ipairs(list(records)) do
+        local stone = Drovik.RuneStoneInfo()
+        stone.uid = UInt64(record.uid)
+        stone.stone_type = Int8(record.stone_type)
+        stone.quality = Int8(record.quality)
+        stone.level = Int8(record.level)
+        stone.exp = UInt64(record.exp)
+        stone.damage_type = Int8(record.damage_type)
+        stone.tower = Int32(record.tower)
+        stone.index = Int8(record.index)
+        typed[index] = stone
+    end
+    return listof(Drovik.RuneStoneInfo)(typed)
+end
+
 -- One converter a parameter, in order.
 ServerValues.EVENTS = {
     ntfAllItemLoad = {bagWeapons},
@@ -102,6 +119,10 @@ ServerValues.EVENTS = {
     ntfPetList = {petInfos},
     respUpLevelPet = {UInt32, petInfos},
     respChangeBattlePet = {UInt32, Int32},
+    ntfRuneStoneInfo = {runeStones},
+    respRuneStoneBagInfo = {runeStones},
+    respReplaceRuneStone = {UInt32, UInt64, Int32, Int8},
+    respUpgradeRuneStone = {UInt32, runeStones, uids},
 }
 
 -- The `count` arguments of the event as its handlers take them; those of an event without a converter as they came.

@@ -135,12 +135,40 @@ CallList PetList(const std::vector<SamplePet>& pets) {
     return list;
 }
 
+/// The rune stones of every player, in the fields of the client's record: three evolve stones in the holes of the
+/// first archer, which make its sharp-attack suit once its items are good enough to open three holes, and two in the
+/// bag.
+CallList RuneStones() {
+    struct Stone {
+        std::int64_t uid, type, quality, level, damageType, tower, index;
+    };
+    constexpr std::int64_t RARE = 1, EPIC = 2, SHARP = 1, ALL = 4, ARCHER = 1;
+    constexpr Stone STONES[] = {{1, 5, RARE, 1, SHARP, ARCHER, 0},
+                                {2, 5, RARE, 1, SHARP, ARCHER, 1},
+                                {3, 5, RARE, 1, SHARP, ARCHER, 2},
+                                {4, 2, EPIC, 2, ALL, 0, 0},
+                                {5, 6, RARE, 1, SHARP, 0, 0}};
+    CallList stones;
+    for (const Stone& stone : STONES) {
+        stones.emplace_back(CallRecord{{"uid", stone.uid},
+                                       {"stone_type", stone.type},
+                                       {"quality", stone.quality},
+                                       {"level", stone.level},
+                                       {"exp", 0},
+                                       {"damage_type", stone.damageType},
+                                       {"tower", stone.tower},
+                                       {"index", stone.index}});
+    }
+    return stones;
+}
+
 void reqEnterGame(SamplePlayers& players, SamplePets& pets, GameSession& client, const CallList& /*arguments*/) {
     const std::int64_t now = NowMilliseconds();
     const SamplePlayer player = players.Enter(client.Account(), now / MILLISECONDS_PER_SECOND);
     // A list in braces would be taken for the arguments themselves.
     client.Fire("ntfRoleInfo", {CallValue(RoleInfo(player, pets.BattlePet(client.Account()), now))});
     client.Fire("ntfAllItemLoad", {CallValue(Bag(player))});
+    client.Fire("ntfRuneStoneInfo", {CallValue(RuneStones())});  // After the items, which open the holes.
     client.Fire("ntfPetList", {CallValue(PetList(pets.Pets(client.Account())))});
     client.Fire("ntfMapHistoryStage", {CallValue(History(player))});
     if (player.lastSeen > 0) client.Fire("ntfOfflineTime", {player.lastSeen});
