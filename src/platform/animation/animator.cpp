@@ -58,8 +58,19 @@ void ApplyTrack(Transform& target, const AnimationTrack& track, float time) {
 
 void Animator::SetController(Ref<AnimationController> controller) {
     m_controller = std::move(controller);
+    m_restPoseNoted = false;
+    Restart();
+}
+
+void Animator::OnReuse() {
+    PutBackRestPose();
+    Restart();
+}
+
+void Animator::Restart() {
     m_parameters = m_controller ? m_controller->Parameters() : std::vector<ControllerParameter>();
     m_playheads.assign(LayerCount(), Playhead());
+    ++m_restarts;
 }
 
 bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -94,9 +105,11 @@ float Animator::ClipLength(std::string_view clipName) const {
 }
 
 void Animator::Advance(float seconds) {
-    // A layer's events may change the controller or destroy this, so each layer is checked anew.
+    if (!m_restPoseNoted) NoteRestPose();
+    // A layer's events may change the controller, restart the layers or destroy this, so each layer is checked anew.
     const Ref<void> self = Lifetime().lock();
-    for (int layer = 0; layer < LayerCount() && !HasBegunDestruction(); ++layer) {
+    const unsigned restarts = m_restarts;
+    for (int layer = 0; layer < LayerCount() && !HasBegunDestruction() && m_restarts == restarts; ++layer) {
         AdvanceLayer(layer, seconds);
     }
 }
@@ -134,6 +147,54 @@ void Animator::SetValue(std::string_view name, ParameterKind kind, float value) 
     }
 }
 
+void Animator::NoteRestPose() {
+    m_restPoseNoted = true;
+    if (!m_controller) return;
+    for (const Ref<AnimationClip>& clip : m_controller->Clips()) {
+        for (const AnimationTrack& track : clip->Tracks()) {
+            const Ref<Transform> target = GetTransform().FindChild(track.path);
+            if (!target) continue;
+            const bool noted = std::ranges::any_of(m_restPose, [&](const RestValue& rest) {
+                return rest.property == track.property && rest.target.lock() == target;
+            });
+            if (noted) continue;
+            RestValue rest{target, track.property};
+            switch (track.property) {
+                case TrackProperty::Position: rest.vector = target->LocalPosition(); break;
+                case TrackProperty::Rotation: rest.rotation = target->LocalRotation(); break;
+                case TrackProperty::Scale: rest.vector = target->LocalScale(); break;
+                case TrackProperty::Active: rest.active = target->Owner().IsActive(); break;
+                case TrackProperty::Color:
+                    if (const Ref<SpriteDisplay> sprite = target->Owner().FindComponent<SpriteDisplay>())
+                        rest.spriteColor = sprite->GetColor();
+                    if (const Ref<TextDisplay> text = target->Owner().FindComponent<TextDisplay>())
+                        rest.textColor = text->GetColor();
+                    break;
+            }
+            m_restPose.push_back(std::move(rest));
+        }
+    }
+}
+
+void Animator::PutBackRestPose() {
+    for (const RestValue& rest : m_restPose) {
+        const Ref<Transform> target = rest.target.lock();
+        if (!Exists(target)) continue;
+        switch (rest.property) {
+            case TrackProperty::Position: target->SetLocalPosition(rest.vector); break;
+            case TrackProperty::Rotation: target->SetLocalRotation(rest.rotation); break;
+            case TrackProperty::Scale: target->SetLocalScale(rest.vector); break;
+            case TrackProperty::Active: target->Owner().SetActive(rest.active); break;
+            case TrackProperty::Color:
+                if (const Ref<SpriteDisplay> sprite = target->Owner().FindComponent<SpriteDisplay>())
+                    sprite->SetColor(rest.spriteColor);
+                if (const Ref<TextDisplay> text = target->Owner().FindComponent<TextDisplay>())
+                    text->SetColor(rest.textColor);
+                break;
+        }
+    }
+}
+
 void Animator::TakeTransition(int layer) {
     const ControllerLayer& states = m_controller->Layers()[layer];
     Playhead& head = m_playheads[layer];
@@ -156,6 +217,7 @@ void Animator::AdvanceLayer(int layer, float seconds) {
     const Ref<AnimationClip> clip = state.clip;
     const std::optional<int> next = state.next;
     Playhead& head = m_playheads[layer];
+    const unsigned restarts = m_restarts;
     const float length = clip ? clip->Length() : 0;
     if (length <= 0) {
         if (next) head = {*next, 0};
@@ -170,16 +232,17 @@ void Animator::AdvanceLayer(int layer, float seconds) {
     const float to = std::isfinite(speed) && speed > 0 ? from + seconds * speed / length : from;
     if (clip->Loops()) {
         head.normalizedTime = std::min(to, std::floor(from) + MAX_LOOPS_PER_STEP);
-        RaiseEvents(*clip, from, head.normalizedTime);
-        if (!HasBegunDestruction()) Pose(*clip, (head.normalizedTime - std::floor(head.normalizedTime)) * length);
+        const float at = head.normalizedTime;
+        RaiseEvents(*clip, from, at);
+        if (!HasBegunDestruction() && m_restarts == restarts) Pose(*clip, (at - std::floor(at)) * length);
         return;
     }
     head.normalizedTime = to;
     RaiseEvents(*clip, std::min(from, 1.0f), std::min(to, 1.0f));
-    if (HasBegunDestruction()) return;
+    if (HasBegunDestruction() || m_restarts != restarts) return;
     Pose(*clip, std::min(to, 1.0f) * length);
-    // An event may have jumped elsewhere already, or changed the controller.
-    if (to < 1 || !next || layer >= static_cast<int>(m_playheads.size())) return;
+    // An event may have jumped elsewhere already.
+    if (to < 1 || !next) return;
     if (m_playheads[layer].normalizedTime == to) m_playheads[layer] = {*next, 0};
 }
 

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "platform/animation/animation_controller.h"
+#include "platform/math/color.h"
+#include "platform/math/rotation.h"
+#include "platform/math/vector.h"
 #include "platform/scene/scene_component.h"
+#include "platform/scene/scene_pool.h"
 
 /// Where one layer of an animator stands.
 struct AnimatorStatus {
@@ -30,7 +34,10 @@ public:
 /// transition whose trigger or bool has its value (using a trigger up), then moves on through its state's clip,
 /// raises the clip's events that it passes, goes to the state's `next` once a clip that does not loop has played,
 /// and poses the tree as the clip says.
-class Animator : public SceneComponent {
+///
+/// Before it first poses the tree it notes where each property that a clip of its controller moves stands. When a
+/// pool hands its copy out again, it puts those back and starts afresh, so that a reused copy is posed as a new one.
+class Animator : public SceneComponent, public IPooledComponent {
 public:
     const Ref<AnimationController>& Controller() const { return m_controller; }
     /// Starts afresh, with the controller's first states and values.
@@ -65,6 +72,9 @@ public:
 
     void DescribeFields(FieldVisitor& fields) override;
 
+    /// The noted properties go back, and the layers start afresh with the controller's values; the speed stays.
+    void OnReuse() override;
+
 protected:
     void OnEnabled() override;
     void OnDisabled() override;
@@ -75,9 +85,24 @@ private:
         float normalizedTime = 0;
     };
 
+    /// One property that a clip moves, as it stood before the animator first posed it.
+    struct RestValue {
+        Weak<Transform> target;
+        TrackProperty property;
+        Vector3 vector = Vector3::ZERO;  ///< A position or a scale.
+        Rotation rotation = Rotation::IDENTITY;
+        Color spriteColor = Color::WHITE;
+        Color textColor = Color::WHITE;
+        bool active = true;
+    };
+
     const ControllerState* CurrentState(int layer) const;
     float Value(std::string_view name, ParameterKind kind) const;
     void SetValue(std::string_view name, ParameterKind kind, float value);
+
+    void Restart();
+    void NoteRestPose();
+    void PutBackRestPose();
 
     void TakeTransition(int layer);
     void AdvanceLayer(int layer, float seconds);
@@ -89,4 +114,7 @@ private:
     std::vector<ControllerParameter> m_parameters;
     std::vector<Playhead> m_playheads;  ///< One for each layer.
     float m_speed = 1;
+    std::vector<RestValue> m_restPose;
+    bool m_restPoseNoted = false;  ///< For the current controller.
+    unsigned m_restarts = 0;       ///< So that an advance whose events restarted the layers stops there.
 };

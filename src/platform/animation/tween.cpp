@@ -1,5 +1,6 @@
 #include "platform/animation/tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/frame/frame_clock.h"
 #include "platform/frame/frame_loop.h"
 #include "platform/scene/platform_object.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 
 /// Those that are playing, in the order they started.
@@ -28,7 +30,27 @@ public:
 
     static void Reset() { running.clear(); }
 
+    static void KillBoundTo(const SceneObject& tree) {
+        for (const Ref<Tween>& tween : running) {
+            if (!tween->m_bound || !tween->m_playing) continue;
+            const Ref<const PlatformObject> owner = tween->m_owner.lock();
+            if (owner && IsIn(*owner, tree)) tween->Kill();
+        }
+    }
+
+    static int PlayingCount() { return static_cast<int>(std::ranges::count_if(running, &Tween::IsPlaying)); }
+
 private:
+    /// Whether a scene object, transform or component is in the tree.
+    static bool IsIn(const PlatformObject& object, const SceneObject& tree) {
+        const auto* scene = dynamic_cast<const SceneObject*>(&object);
+        if (const auto* component = dynamic_cast<const SceneComponent*>(&object)) scene = &component->Owner();
+        for (const Transform* at = scene ? &scene->GetTransform() : nullptr; at; at = at->Parent()) {
+            if (&at->Owner() == &tree) return true;
+        }
+        return false;
+    }
+
     static inline std::vector<Ref<Tween>> running;
 };
 
@@ -93,6 +115,14 @@ Ref<Tween> Tween::Scale(Transform& target, Vector3 to, float seconds) {
 
 Ref<Tween> Tween::RotateLocal(Transform& target, Rotation to, float seconds) {
     return Between(target, target.LocalRotation(), to, seconds, &Transform::SetLocalRotation, &Slerp);
+}
+
+void Tween::KillBoundTo(const SceneObject& tree) {
+    RunningTweens::KillBoundTo(tree);
+}
+
+int Tween::PlayingCount() {
+    return RunningTweens::PlayingCount();
 }
 
 Tween::Tween(float seconds, Update apply)

@@ -7,6 +7,7 @@
 #include "platform/math/vector.h"
 
 class PlatformObject;
+class SceneObject;
 class Transform;
 
 /// How a tween's progress runs from 0 to 1.
@@ -48,6 +49,11 @@ public:
 
     float Elapsed() const { return m_elapsed; }
     float Duration() const { return m_seconds; }
+
+    /// Kills, without completing, those bound to the object, to its transform or components, or to anything below it.
+    static void KillBoundTo(const SceneObject& tree);
+    /// How many are playing.
+    static int PlayingCount();
 
     /// Use the static makers.
     Tween(float seconds, Update apply);

@@ -1,9 +1,10 @@
 #include "platform/scene/scene_pool.h"
 
 #include <map>
-#include <unordered_map>
 
+#include "platform/animation/tween.h"
 #include "platform/core/log_sink.h"
+#include "platform/core/ordered_map.h"
 #include "platform/core/process_state.h"
 #include "platform/frame/frame_clock.h"
 #include "platform/frame/frame_loop.h"
@@ -25,8 +26,8 @@ struct DueDespawn {
     std::uint64_t ticket;
 };
 
-std::unordered_map<ObjectId, Ref<TemplatePool>> pools;  ///< By the template's `InstanceId`.
-std::multimap<double, DueDespawn> due;                  ///< By the scaled time at which each is due.
+OrderedMap<ObjectId, Ref<TemplatePool>> pools;  ///< By the template's `InstanceId`.
+std::multimap<double, DueDespawn> due;          ///< By the scaled time at which each is due.
 
 const FrameHook despawnDue(FramePhase::Animation, &ScenePool::DespawnDue);
 const ResetHook forgetPools(ResetStage::Scenes, [] {
@@ -60,6 +61,7 @@ Ref<SceneObject> TemplatePool::Spawn(Transform* parent, Vector3 position, Rotati
         transform.SetLocalRotation(rotation);
     }
     MembershipOf(*copy)->ticket = ++lastTicket;
+    ++m_out;
     copy->SetActive(true);
     return copy;
 }
@@ -77,6 +79,7 @@ bool TemplatePool::Despawn(SceneObject& copy) {
         if (const Ref<TemplatePool> pool = below->pool.lock()) pool->Despawn(below->Owner());
     }
     membership->ticket = 0;
+    --m_out;
     Keep(copy);
     return true;
 }
@@ -100,6 +103,7 @@ Ref<SceneObject> TemplatePool::TakeOrMake(Transform* parent) {
         Ref<SceneObject> copy = std::move(m_kept.back());
         m_kept.pop_back();
         if (!Exists(copy)) continue;
+        Reuse(*copy);
         copy->GetTransform().SetParent(parent, KeepPose::Local);
         return copy;
     }
@@ -124,10 +128,26 @@ void TemplatePool::Keep(SceneObject& copy) {
     m_kept.push_back(Share(&copy));
 }
 
+void TemplatePool::Reuse(SceneObject& copy) {
+    Tween::KillBoundTo(copy);
+    for (const Ref<IPooledComponent>& component : copy.FindComponentsBelow<IPooledComponent>(Inactive::Include)) {
+        component->OnReuse();
+    }
+}
+
 TemplatePool& ScenePool::PoolFor(const Ref<SceneObject>& prefab) {
     Ref<TemplatePool>& pool = pools[prefab->InstanceId()];
     if (!pool) pool = Make<TemplatePool>(prefab);
     return *pool;
+}
+
+std::vector<Ref<TemplatePool>> ScenePool::Pools() {
+    std::vector<Ref<TemplatePool>> all;
+    all.reserve(pools.size());
+    for (const auto& [id, pool] : pools) {
+        all.push_back(pool);
+    }
+    return all;
 }
 
 bool ScenePool::Despawn(SceneObject& copy) {

@@ -8,6 +8,16 @@
 /// Where a spawn's position and rotation hold.
 enum class PoseSpace : std::int32_t { World = 0, Local = 1 };
 
+/// A component whose state outlasts its object's switch-off, which a pool asks to start afresh when it hands the
+/// object's copy out again, so that a reused copy begins as a new one would.
+class IPooledComponent {
+public:
+    virtual ~IPooledComponent() = default;
+
+    /// Before the reused copy is placed and switched on; never for a new copy.
+    virtual void OnReuse() = 0;
+};
+
 /// Copies of one template kept for reuse. A spawn takes a kept copy, or makes one when none is left, places it and
 /// switches it on; a despawn switches it off and keeps it, without a parent, until the next spawn. Kept copies that a
 /// scene took along when it went are passed over.
@@ -16,6 +26,10 @@ enum class PoseSpace : std::int32_t { World = 0, Local = 1 };
 /// spawn (a timer that outlived its view) cannot take away the copy's next user's. Despawning a copy first gives back
 /// the pooled copies that hang below it, each to its own pool, so that a timed effect under a view root does not go
 /// into the root's pool with it.
+///
+/// A reused copy starts as a new one would: the tweens bound to anything in it are killed, and its
+/// `IPooledComponent`s start afresh (animators at their first states; particle systems lose their particles when they
+/// are switched off).
 class TemplatePool : public Object {
 public:
     explicit TemplatePool(Ref<SceneObject> prefab) : m_prefab(std::move(prefab)) {}
@@ -41,6 +55,8 @@ public:
     int KeptCount() const { return static_cast<int>(m_kept.size()); }
     /// How many copies it made in all.
     int MadeCount() const { return m_made; }
+    /// How many copies are out and have not come back, also those destroyed meanwhile.
+    int OutCount() const { return m_out; }
 
     /// The pool that a copy came from, while it is out of it; null for anything else.
     static Ref<TemplatePool> PoolOf(const SceneObject& copy);
@@ -51,10 +67,12 @@ private:
     Ref<SceneObject> TakeOrMake(Transform* parent);
     Ref<SceneObject> MakeCopy(Transform* parent);
     void Keep(SceneObject& copy);
+    static void Reuse(SceneObject& copy);
 
     Ref<SceneObject> m_prefab;
     std::vector<Ref<SceneObject>> m_kept;  ///< Used from the back.
     int m_made = 0;
+    int m_out = 0;
 };
 
 /// The scene's pool of template copies: one `TemplatePool` for each template, made on first use, and despawns that
@@ -62,6 +80,8 @@ private:
 class ScenePool {
 public:
     static TemplatePool& PoolFor(const Ref<SceneObject>& prefab);
+    /// Every template's pool, in the order of their first use.
+    static std::vector<Ref<TemplatePool>> Pools();
 
     static Ref<SceneObject> Spawn(const Ref<SceneObject>& prefab, Vector3 position, Rotation rotation,
                                   Transform* parent = nullptr) {

@@ -1,8 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "platform/animation/animator.h"
+#include "platform/animation/tween.h"
+#include "platform/assets/stores/folder_store.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/scene_pool.h"
 #include "platform/scene/scenes.h"
 #include "support/frames.h"
+#include "support/test_content.h"
 
 namespace {
 
@@ -86,6 +91,54 @@ TEST_F(ScenePoolTest, KeptCopiesThatAScenesUnloadDestroyedAreNotHandedOut) {
     EXPECT_FALSE(Exists(copy));
     const Ref<SceneObject> fresh = ScenePool::Spawn(root);
     EXPECT_TRUE(Exists(fresh) && fresh != copy);
+}
+
+/// A unit whose death tips its body over, shrinks it and hides its flag, with sparks about it.
+TEST(ScenePoolReuseTest, AReusedCopyStartsAsANewOneWould) {
+    const TestContent content{{
+        {"builtin/Unit.prefab", R"({"Animator": {"controller": {
+            "parameters": {"Dead": "trigger", "Pace": 1},
+            "states": {"Walk": {"clip": {"length": 1, "loop": true, "tracks": {"Body": {"position": [[0, 0], [1, 0]]}}},
+                                "speed": "Pace"},
+                       "Dead": {"clip": {"tracks": {"Body": {"rotation": [[0, 0], [1, [0, 0, 80]]],
+                                                             "scale": [[0, 1], [1, 0.2]]},
+                                                    "Flag": {"active": [[0, true], [0.5, false]]}}}}},
+            "transitions": [{"from": "Walk", "to": "Dead", "when": "Dead"}]}},
+          "children": {"Body": {"position": [0, 1, 0], "scale": 2}, "Flag": {},
+                       "Sparks": {"ParticleSystem": {"rate": 40, "startLifetime": 5}}}})"},
+    }};
+    const Ref<SceneObject> unit = BuiltInStore()->Load<SceneObject>("Unit");
+    const auto pose = [](const Ref<SceneObject>& copy) {
+        const Transform& body = *copy->GetTransform().FindChild("Body");
+        return std::tuple(body.LocalPosition(), body.LocalRotation(), body.LocalScale(),
+                          copy->GetTransform().FindChild("Flag")->Owner().IsActive());
+    };
+    const Ref<SceneObject> copy = ScenePool::Spawn(unit);
+    const auto fresh = pose(copy);
+    const Ref<Animator> animator = copy->FindComponent<Animator>();
+    const Ref<ParticleSystem> sparks = copy->FindComponentBelow<ParticleSystem>();
+    RunSeconds(0.25f);
+    animator->SetFloat("Pace", 3);
+    animator->SetTrigger("Dead");
+    RunSeconds(1.5f);
+    animator->SetTrigger("Dead");
+    const Ref<Tween> slide = Tween::MoveLocal(*copy->GetTransform().FindChild("Body"), {5, 0, 0}, 10);
+    ASSERT_NE(pose(copy), fresh);
+    ASSERT_GT(sparks->ParticleCount(), 0);
+
+    ScenePool::Despawn(*copy);
+    ASSERT_EQ(ScenePool::Spawn(unit), copy);
+    EXPECT_EQ(pose(copy), fresh);
+    EXPECT_EQ(std::tuple(animator->Status().state, animator->Status().normalizedTime), std::tuple("Walk", 0));
+    EXPECT_FALSE(animator->IsTriggerSet("Dead"));
+    EXPECT_EQ(animator->FloatValue("Pace"), 1);
+    EXPECT_FALSE(slide->IsPlaying());
+    EXPECT_EQ(sparks->ParticleCount(), 0);
+
+    const Ref<SceneObject> other = ScenePool::Spawn(unit);
+    RunSeconds(0.5f);
+    EXPECT_EQ(pose(copy), pose(other)) << "posed as the new copy beside it";
+    EXPECT_EQ(sparks->ParticleCount(), other->FindComponentBelow<ParticleSystem>()->ParticleCount());
 }
 
 }  // namespace
