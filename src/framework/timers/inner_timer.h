@@ -31,6 +31,11 @@ public:
     void RemoveFrameTasksByObject(const Object* owner);
     void RemoveAllAsyncTask() { m_frameSeqDic.Clear(); }
 
+    /// How many timers wait or are running.
+    int TimerCount() const { return static_cast<int>(m_timerTaskHeap.Sequences().size()); }
+    /// How many frame tasks wait or are running.
+    int FrameTaskCount() const { return static_cast<int>(m_frameTaskHeap.Sequences().size()); }
+
 private:
     int Add(OwnedTasks& tasks, std::int64_t curFlag, int interval, int loop, TimerAction action, Object* owner);
 

@@ -120,6 +120,10 @@ void ParticleSystem::SimulateRunning() {
     }
 }
 
+int ParticleSystem::RunningCount() {
+    return running.Count();
+}
+
 void ParticleSystem::OnEnabled() {
     running.Add(*this);
     if (m_playOnStart) Play();

@@ -85,6 +85,8 @@ public:
 
     /// The running systems in the order they began to run.
     static void SimulateRunning();
+    /// How many systems run: enabled, on objects active in a scene.
+    static int RunningCount();
 
 protected:
     void OnEnabled() override;

@@ -14,6 +14,7 @@ class RunningList {
 public:
     void Add(T& component) { m_components.push_back(&component); }
     void Remove(T& component) { std::erase(m_components, &component); }
+    int Count() const { return static_cast<int>(m_components.size()); }
 
     /// By `Order()`, and then in the order they began to run.
     std::vector<Ref<T>> InOrder() const {

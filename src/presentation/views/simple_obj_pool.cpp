@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/logging/odebug.h"
+#include "platform/core/ordered_map.h"
 #include "platform/core/process_state.h"
 
 namespace OrvixLogic {
@@ -10,7 +11,7 @@ namespace OrvixLogic {
 namespace {
 
 /// By the template's `InstanceId`.
-std::unordered_map<ObjectId, Ref<SimpleObjPool::ObjPool>> m_cachePool;
+OrderedMap<ObjectId, Ref<SimpleObjPool::ObjPool>> m_cachePool;
 
 const ResetHook forgetPools(ResetStage::Scenes, [] { m_cachePool.clear(); });
 
@@ -62,6 +63,15 @@ SimpleObjPool::ObjPool& SimpleObjPool::GetPool(const Ref<SceneObject>& prefab, i
     Ref<ObjPool>& pool = m_cachePool[prefab->InstanceId()];
     if (!pool) pool = Make<ObjPool>(prefab, initSize, initCap);
     return *pool;
+}
+
+std::vector<Ref<SimpleObjPool::ObjPool>> SimpleObjPool::Pools() {
+    std::vector<Ref<ObjPool>> all;
+    all.reserve(m_cachePool.size());
+    for (const auto& [id, pool] : m_cachePool) {
+        all.push_back(pool);
+    }
+    return all;
 }
 
 Ref<SceneObject> SimpleObjPool::Spawn(const Ref<SceneObject>& prefab) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/scene/scene_pool.h"
 
@@ -25,6 +26,8 @@ public:
         int Count() const { return m_pool->KeptCount(); }
         /// How many copies it made in all.
         int MadeCount() const { return m_pool->MadeCount(); }
+        /// How many copies are out and have not come back.
+        int OutCount() const { return m_pool->OutCount(); }
 
         /// Active, at the world's origin. Null, with an error line, once the template is
         /// destroyed.
@@ -50,6 +53,8 @@ public:
 
     /// Made on first use; the sizes of a later call are ignored. Throws `std::invalid_argument` without a template.
     static ObjPool& GetPool(const Ref<SceneObject>& prefab, int initSize, int initCap);
+    /// Every template's pool, in the order of their first use.
+    static std::vector<Ref<ObjPool>> Pools();
 
     static Ref<SceneObject> Spawn(const Ref<SceneObject>& prefab);
     static Ref<SceneObject> Spawn(const Ref<SceneObject>& prefab, Vector3 position, Rotation rotation, PoseSpace space);
