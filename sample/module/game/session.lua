@@ -113,6 +113,19 @@ function Session:OnQuit()
     self:Game():Logout()
     self.loggedIn = false
     self.playing = false
+    print("Pooled copies: " .. Session.PooledCopies())
+end
+
+-- How many copies the scene's pool and the views' simple pool have made in all, and how many are out of them.
+function Session.PooledCopies()
+    local made, out = 0, 0
+    for _, pools in ipairs({ScenePool.Pools(), OrvixLogic.SimpleObjPool.Pools()}) do
+        for _, pool in ipairs(pools) do
+            made = made + pool:MadeCount()
+            out = out + pool:OutCount()
+        end
+    end
+    return "made " .. made .. ", out " .. out
 end
 
 return Session
