@@ -245,6 +245,20 @@ TEST_F(BattleScreenModule, PadlocksStandOnlyOnTheStageSlotsThatAreLocked) {
     EXPECT_THAT(padlocks(), ElementsAre(false, false, true, true, true));
 }
 
+TEST_F(BattleScreenModule, APressOnATowersHeadDragsThatTower) {
+    // Seen from behind and above, as the sample's camera sees the field: a tower's head is drawn over the ground
+    // behind its slot, too far from it to catch the slot.
+    Transform& camera = SceneCamera::Main()->Owner().GetTransform();
+    camera.SetPosition({0, 27, -23});
+    camera.SetRotation(Rotation::FromEuler(50, 0, 0));
+    Towers().SpawnAtStage(1, 0, SpawnTowerType::LoadData);
+    RunFrames();
+
+    Drag(Map().GetStageLocation(0) + Vector3(0, 2.2f, 0), Map().GetFactoryLocation(0));
+    EXPECT_EQ(Towers().StageTowerCount(), 0);
+    EXPECT_EQ(Towers().FactoryTowerCount(), 1);
+}
+
 TEST_F(BattleScreenModule, ATipShowsForAWhileAndTheWaitMaskUntilEveryKeyIsHidden) {
     UIManager::ShowMessageTip("背包已满");
     RunFrames();

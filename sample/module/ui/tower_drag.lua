@@ -1,11 +1,14 @@
 -- A tower dragged by the player's finger: from a bench or stage slot onto another slot (a move, a swap or, onto an
 -- equal tower, a merge) or onto the recover point (a sale), all through the tower manager's own operations. The
--- screen reports the pointer once a frame; a touch that begins on the interface is no drag. Under the finger lies the
--- slot nearest to where the camera's ray meets the ground, if it is near enough.
+-- screen reports the pointer once a frame; a touch that begins on the interface is no drag. A touch takes the tower
+-- drawn under the finger, or else the one on the slot under it. Under the finger lies the slot nearest to where the
+-- camera's ray meets the ground, if it is near enough.
 local TowerDrag = class "Sample.TowerDrag"
 
-TowerDrag.CATCH = 1.5     -- units from a slot's centre within which the finger is on it
-TowerDrag.LIFT = 0.8      -- units that the dragged model floats above the ground
+TowerDrag.CATCH = 1.5        -- units from a slot's centre within which the finger is on it
+TowerDrag.LIFT = 0.8         -- units that the dragged model floats above the ground
+TowerDrag.BODY_HEIGHT = 2.4  -- units from a tower's foot to its top, about the sample's models
+TowerDrag.BODY_RADIUS = 0.75 -- units from a tower's axis to its side
 local GROUND_NORMAL = Vector3(0, 1, 0)
 
 local Result = OrvixLogic.EMoveTowerResult
@@ -51,6 +54,46 @@ function TowerDrag.SpotAt(point)
     return best
 end
 
+-- The corners of the box that holds a tower's body, from its foot.
+local BODY_CORNERS = {}
+for _, y in ipairs({0, TowerDrag.BODY_HEIGHT}) do
+    for _, x in ipairs({-TowerDrag.BODY_RADIUS, TowerDrag.BODY_RADIUS}) do
+        for _, z in ipairs({-TowerDrag.BODY_RADIUS, TowerDrag.BODY_RADIUS}) do
+            table.insert(BODY_CORNERS, Vector3(x, y, z))
+        end
+    end
+end
+
+-- Whether a screen point lies within the screen box of a tower's body, and how far the tower's foot is in front of
+-- the camera.
+local function onBody(camera, tower, point)
+    local left, right, bottom, top = math.huge, -math.huge, math.huge, -math.huge
+    for _, corner in ipairs(BODY_CORNERS) do
+        local screen = camera:PointToScreen(tower.position + corner)
+        if screen.z <= 0 then return false end
+        left, right = math.min(left, screen.x), math.max(right, screen.x)
+        bottom, top = math.min(bottom, screen.y), math.max(top, screen.y)
+    end
+    local inside = point.x >= left and point.x <= right and point.y >= bottom and point.y <= top
+    return inside, camera:PointToScreen(tower.position).z
+end
+
+-- The tower whose body is drawn under a screen point, nil if none: of several, the nearest to the camera, which is
+-- drawn over the others. A tower's body reaches up over the slot behind it.
+function TowerDrag.TowerAt(point)
+    local camera = SceneCamera.Main()
+    local towers = game():Get(OrvixLogic.TowerManager)
+    if not camera or not towers then return nil end
+    local best, bestDepth
+    for _, tower in ipairs(towers:GetAllTowers(false)) do
+        if tower:IsValid() then
+            local inside, depth = onBody(camera, tower, point)
+            if inside and (not best or depth < bestDepth) then best, bestDepth = tower, depth end
+        end
+    end
+    return best
+end
+
 function TowerDrag.TowerOn(spot)
     local towers = game():Get(OrvixLogic.TowerManager)
     if not towers or not spot then return nil end
@@ -71,7 +114,7 @@ function TowerDrag:Press(point)
     self.start = point
     self.tower = nil
     if Pointer.GraphicAt(point) then return end
-    local tower = TowerDrag.TowerOn(TowerDrag.SpotAt(TowerDrag.Ground(point)))
+    local tower = TowerDrag.TowerAt(point) or TowerDrag.TowerOn(TowerDrag.SpotAt(TowerDrag.Ground(point)))
     if tower and tower:IsValid() and not tower:OnPlayingCombine() then self.tower = tower end
 end
 
