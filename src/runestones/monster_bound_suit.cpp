@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/game_manager.h"
+#include "battle/map/game_util.h"
 #include "combat/monsters/monster_behavior.h"
 #include "combat/monsters/monster_health.h"
 #include "combat/towers/tower_behavior.h"
@@ -58,12 +59,13 @@ MonsterBoundSuit::MonsterBoundSuit(const SuitRow& row, unsigned delegates) : Run
 
 void MonsterBoundSuit::Regist() {
     if (std::exchange(m_bRegistered, true)) return;
-    if (m_monsterManager) m_monsterManager->Regist<IMonsterManagerCallback>(this);
+    const Ref<MonsterManager> monsterManager = m_monsterManager.lock();
+    if (monsterManager) monsterManager->Regist<IMonsterManagerCallback>(this);
     MonsterManager::OnSpawnMonster.Add({this, &MonsterBoundSuit::OnSpawnMonster});
     MonsterManager::OnMonsterDead.Add({this, &MonsterBoundSuit::OnMonsterDead});
-    if (m_monsterManager && AttachesLiveMonsters()) {
+    if (monsterManager && AttachesLiveMonsters()) {
         // A copy: an attach may run handlers that kill or spawn monsters.
-        const std::vector<Ref<MonsterBehavior>> monsters = m_monsterManager->GetAllMonster();
+        const std::vector<Ref<MonsterBehavior>> monsters = monsterManager->GetAllMonster();
         for (const Ref<MonsterBehavior>& monster : monsters) {
             if (monster && monster->IsValid()) Attach(*monster);
         }
@@ -74,7 +76,9 @@ void MonsterBoundSuit::Regist() {
 void MonsterBoundSuit::Deregist() {
     if (!std::exchange(m_bRegistered, false)) return;
     OnDeregist();
-    if (m_monsterManager) m_monsterManager->Deregist<IMonsterManagerCallback>(this);
+    if (const Ref<MonsterManager> monsterManager = m_monsterManager.lock()) {
+        monsterManager->Deregist<IMonsterManagerCallback>(this);
+    }
     MonsterManager::OnSpawnMonster.Remove({this, &MonsterBoundSuit::OnSpawnMonster});
     MonsterManager::OnMonsterDead.Remove({this, &MonsterBoundSuit::OnMonsterDead});
     if (ClearsOnDeregist()) Clear();
@@ -134,8 +138,7 @@ TowerBehavior* MonsterBoundSuit::AttackingTower(const DamageDetail& detail) {
 }
 
 MonsterBoundSuit::OwnerHit MonsterBoundSuit::FindOwnerHit(const DamageDetail& detail, EHitOrigins origins) const {
-    TowerBehavior* tower = AttackingTower(detail);
-    if (!tower) return {};
+    if (!AttackingTower(detail)) return {};
     switch (origins) {
         case EHitOrigins::NotRuneStone:
             if (detail.IsRuneStoneHit()) return {};
@@ -148,6 +151,12 @@ MonsterBoundSuit::OwnerHit MonsterBoundSuit::FindOwnerHit(const DamageDetail& de
             if (detail.m_damageBy != EDamageBy::DamageEffector_Buff) return {};
             break;
     }
+    return FindOwner(detail.m_attacker);
+}
+
+MonsterBoundSuit::OwnerHit MonsterBoundSuit::FindOwner(const Ref<UnitEntity>& unit) const {
+    TowerBehavior* tower = unit ? As<TowerBehavior>(unit.get()) : nullptr;
+    if (!tower) return {};
     const int index = OwnerIndex(tower->m_id);
     if (index < 0) return {};
     return {tower, index, m_ownerLevelList[static_cast<std::size_t>(index)]};
@@ -158,6 +167,18 @@ bool MonsterBoundSuit::DealExtraHit(MonsterBehavior& victim, const Ref<UnitEntit
     if (!victim.IsValid() || !victim.m_health || !victim.IsAlive()) return false;
     const Ref<DamageDetail> detail = Make<DamageDetail>(attacker, Share(&victim), damage, damageType, origin);
     return victim.m_health->ApplyDamage(*detail, false);
+}
+
+void MonsterBoundSuit::DealExtraHitsAround(Vector3 center, float radius, const Ref<UnitEntity>& attacker,
+                                           Value damage, EDamageType damageType, EDamageBy origin) {
+    // A copy of its own, as a hit may set off another query.
+    RangeQueryBuffer found;
+    const int count = GameUtil::OverlapSphere_Monster(center, radius, found);
+    for (int index = 0; index < count; ++index) {
+        if (auto* victim = As<MonsterBehavior>(found[static_cast<std::size_t>(index)].get())) {
+            DealExtraHit(*victim, attacker, damage, damageType, origin);
+        }
+    }
 }
 
 void MonsterBoundSuit::AttachBuff(MonsterBehavior& monster, const Ref<BuffData>& buff, const Ref<UnitEntity>& source,

@@ -6,6 +6,7 @@
 #include "combat/damage_detail.h"
 #include "combat/monsters/monster_manager.h"
 #include "combat/monsters/monster_manager_callbacks.h"
+#include "platform/math/vector.h"
 #include "runestones/rune_stone_suit.h"
 
 class BuffData;
@@ -118,6 +119,9 @@ public:
     /// run again for it. Nothing for a dead or destroyed monster. True when it took health.
     static bool DealExtraHit(MonsterBehavior& victim, const Ref<UnitEntity>& attacker, Value damage,
                              EDamageType damageType, EDamageBy origin);
+    /// The same hit on every live monster within `radius` + 1 of `center`, at most 20, in the monster list's order.
+    static void DealExtraHitsAround(Vector3 center, float radius, const Ref<UnitEntity>& attacker, Value damage,
+                                    EDamageType damageType, EDamageBy origin);
     /// Seconds.
     static void AttachBuff(MonsterBehavior& monster, const Ref<BuffData>& buff, const Ref<UnitEntity>& source,
                            float duration);
@@ -156,8 +160,12 @@ protected:
 
     /// The hit, when an owner tower dealt it with an origin that `origins` takes.
     OwnerHit FindOwnerHit(const DamageDetail& detail, EHitOrigins origins = EHitOrigins::NotRuneStone) const;
+    /// The unit, when it is an owner tower: the source of a buff, say.
+    OwnerHit FindOwner(const Ref<UnitEntity>& unit) const;
 
-    Ref<MonsterManager> m_monsterManager;
+    /// Weak: the manager's registry holds the suit while it is registered, and the suit outlives the login's battle
+    /// only in the rune-stone manager's cache.
+    Weak<MonsterManager> m_monsterManager;
 
 private:
     friend class MonsterSubEffector;

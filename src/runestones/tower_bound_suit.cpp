@@ -90,8 +90,9 @@ Ref<TowerBoundSuit::OwnerData> TowerBoundSuit::MakeOwnerData() const {
 }
 
 void TowerBoundSuit::AttachAll(int ownerId, OwnerData& data) {
-    if (!m_shape.bonusKey || !m_towerManager) return;
-    for (const Ref<TowerBehavior>& tower : m_towerManager->GetAllTowers(false)) {
+    const Ref<TowerManager> towerManager = m_towerManager.lock();
+    if (!m_shape.bonusKey || !towerManager) return;
+    for (const Ref<TowerBehavior>& tower : towerManager->GetAllTowers(false)) {
         if (tower && tower->m_id == ownerId) AttachTower(data, *tower);
     }
 }
@@ -111,9 +112,9 @@ void TowerBoundSuit::Clear(OwnerData& data) {
 
 void TowerBoundSuit::Regist() {
     if (std::exchange(m_bRegistered, true)) return;
-    if (m_towerManager) {
-        m_towerManager->Regist(this);
-        for (const Ref<TowerBehavior>& tower : m_towerManager->GetAllTowers(m_shape.petsAtRegist)) {
+    if (const Ref<TowerManager> towerManager = m_towerManager.lock()) {
+        towerManager->Regist(this);
+        for (const Ref<TowerBehavior>& tower : towerManager->GetAllTowers(m_shape.petsAtRegist)) {
             if (tower) TakeTower(*tower);
         }
     }
@@ -123,7 +124,7 @@ void TowerBoundSuit::Regist() {
 void TowerBoundSuit::Deregist() {
     if (!std::exchange(m_bRegistered, false)) return;
     OnDeregist();
-    if (m_towerManager) m_towerManager->Deregist(this);
+    if (const Ref<TowerManager> towerManager = m_towerManager.lock()) towerManager->Deregist(this);
     if (m_towerBuff) {
         for (const Ref<TowerBehavior>& tower : m_allTowerSet.Live()) {
             if (tower->m_buffController) tower->m_buffController->DetachBuff(m_towerBuff);

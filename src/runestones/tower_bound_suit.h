@@ -177,7 +177,8 @@ protected:
 
     const Shape m_shape;
     std::vector<Ref<OwnerData>> m_ownerDataList;
-    Ref<TowerManager> m_towerManager;
+    /// Weak: the manager's registry holds the suit while it is registered.
+    Weak<TowerManager> m_towerManager;
     Ref<BuffData> m_towerBuff;
     SuitTowerSet m_allTowerSet;
 

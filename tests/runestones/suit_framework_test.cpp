@@ -139,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "piece 2 of its effect_param has no value 2"},
                     RowCase{T::TrinityForce, "", true, "the buff table has no row 12501"},
                     RowCase{T::Invalid, "", false, "no rune-stone suit effect has the type 0"},
-                    RowCase{static_cast<T>(38), "", false, "no rune-stone suit effect has the type 38"},
-                    RowCase{T::Resonate_Sharp, R"({"id": 1, "effect_param": "1"})", false, "is not built yet"}));
+                    RowCase{static_cast<T>(38), "", false, "no rune-stone suit effect has the type 38"}));
 
 TEST_F(SuitFrameworkTest, ATypeWithoutASuitRowHasNoSuit) {
     battle.tables.Set<RuneStoneSuitDataItem>(R"({"id": 9, "effect_param": "1"})");
