@@ -18,6 +18,8 @@ void GemEffect::Init(Ref<Transform> target, int count, float flyTime) {
     m_fFlyTime = flyTime;
     isFly = false;
     if (!Exists(lizi)) return ODebug::LogError("The GemEffect of '" + Name() + "' has no particle system");
+    // Without a target the gems gather at the burst's own origin, and the screen still hears them go.
+    if (!Exists(targetPos)) ODebug::LogError("The GemEffect of '" + Name() + "' has no target to fly to");
     lizi->SetMaxParticles(count);
     StartRoutine(Fly());
 }

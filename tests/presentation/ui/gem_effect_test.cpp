@@ -81,4 +81,15 @@ TEST_F(GemEffects, TheScreenHearsEachFrameWithFewerParticlesAndThenTheEndOnce) {
     EXPECT_TRUE(log.Has("has no particle system"));
 }
 
+TEST_F(GemEffects, OneWithoutATargetSaysSoAndStillEnds) {
+    const LogCapture log;
+    bool ended = false;
+    gem->endAction = [&] { ended = true; };
+    gem->Init(nullptr, 5, 0.1f);
+    EXPECT_TRUE(log.Has("has no target to fly to"));
+    Burst({0.6f, 0.6f});
+    RunSeconds(1);
+    EXPECT_TRUE(ended);
+}
+
 }  // namespace
