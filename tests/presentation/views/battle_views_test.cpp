@@ -6,12 +6,15 @@
 #include "combat/towers/pet_behavior.h"
 #include "combat/towers/tower_behavior.h"
 #include "config/indexer_static.h"
+#include "config/records/summon_data.h"
 #include "config/records/tower_data.h"
 #include "config/rows/tower_rows.h"
 #include "framework/common_method_static.h"
 #include "framework/timers/timer_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/sound_source.h"
 #include "platform/scene/scene_pool.h"
+#include "platform/scene/scenes.h"
 #include "presentation/audio/audio_player.h"
 #include "presentation/views/projectile_view_manager.h"
 #include "presentation/views/simple_obj_pool.h"
@@ -320,6 +323,44 @@ TEST_F(BattleViewsTest, ANewRowSwapsTheModelAndItsAttackEffectsAndTheTestSwitchH
     EXPECT_FALSE(TowerViews().GetModel(*Towers().GetFactoryTowers().back())->IsActive());
     TowerViews().SetModelTestSwitch(false);
     EXPECT_TRUE(store->m_model->IsActive());
+}
+
+}  // namespace
+}  // namespace OrvixLogic
+
+namespace OrvixLogic {
+namespace {
+
+TEST_F(BattleViewsTest, ASummonWhoseTimeRunsOutHidesLeavesItsEffectWhereItStoodAndGoesTwoSecondsLater) {
+    battle.content.Write("builtin/@effect/Trap.prefab", R"({"Animator": {"controller": {
+        "parameters": {"Boom": "trigger", "Hide": "trigger"}, "states": {"Start": {"clip": {"length": 1}}}}}})");
+    battle.content.Pack();
+    LogIn();
+    FillStage(1);
+    const Ref<SummonBehavior> trap = Game().Get<SummonManager>()->Spawn<SummonBehavior>(
+        1, Towers().GetStageTowers().front(), {2, 0, 2}, Rotation::IDENTITY);
+    const Ref<SceneObject> root = SummonViews().Item(*trap);
+    ASSERT_TRUE(root);
+    const Ref<Animator> animator = root->FindComponentBelow<Animator>();
+    ASSERT_TRUE(animator);
+    trap->position = {3, 0, 2};
+    battle.Frames(3, FRAME);
+    ASSERT_EQ(root->GetTransform().Position(), trap->position);
+
+    trap->Update(IndexerStatic::GetSummon(1)->m_fDuration, 1);
+    ASSERT_FALSE(trap->IsValid());
+    EXPECT_TRUE(animator->IsTriggerSet("Hide"));
+    const Ref<SceneObject> puff = CommonMethodStatic::GetEffect("Puff");
+    ASSERT_EQ(OutOfSimplePool(puff), 1);
+    const Ref<SceneObject> shown = Scenes::FindObject(puff->Name());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetTransform().Position(), (Vector3{3, 0, 2})) << "where the trap stood at its end";
+    PassFrameTimers(1.9f);
+    EXPECT_EQ(OutOfSimplePool(puff), 0);
+    EXPECT_TRUE(root->IsActive()) << "the view stays while it hides";
+    PassFrameTimers(0.1f);
+    EXPECT_FALSE(root->IsActive());
+    EXPECT_EQ(OutOfSimplePool(Template(SummonViewManager::SUMMON_ROOT)), 0);
 }
 
 }  // namespace
