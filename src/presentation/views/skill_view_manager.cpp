@@ -1,5 +1,7 @@
 #include "presentation/views/skill_view_manager.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "battle/game_manager.h"
@@ -43,12 +45,15 @@ void SkillViewManager::Start() {}
 
 void SkillViewManager::Awake(GameManager& manager) {
     m_skillManager = manager.FindManager<SkillManager>();
+    if (m_skillManager) m_skillManager->Regist(this);
     m_monsterViewManager = manager.FindManager<MonsterViewManager>();
     m_towerViewManager = manager.FindManager<TowerViewManager>();
     m_towerManager = manager.FindManager<TowerManager>();
 }
 
 void SkillViewManager::OnDestroy() {
+    StopHearingControllers();
+    if (m_skillManager) m_skillManager->Deregist(this);
     for (auto& [skill, entry] : m_skillDataDic) {
         InnerTimerHelper::RemoveTimerByRef(GameTimerManager::Instance(), entry.m_iTimeId, false);
     }
@@ -62,8 +67,21 @@ void SkillViewManager::SetRoot(Transform& mapRoot) {
     m_mapRoot = Share(&mapRoot);
 }
 
-// The skill manager does not announce its skills yet; once it does, this registers with each skill's controller.
-void SkillViewManager::OnSkillChanged() {}
+void SkillViewManager::OnSkillChanged() {
+    StopHearingControllers();
+    if (!m_skillManager) return;
+    for (const Ref<USkill>& skill : m_skillManager->SkillList()) {
+        if (!skill || !skill->m_skillController) continue;
+        skill->m_skillController->Regist(this);
+        m_heardControllers.push_back(skill->m_skillController);
+    }
+}
+
+void SkillViewManager::StopHearingControllers() {
+    for (const Weak<SkillController>& heard : std::exchange(m_heardControllers, {})) {
+        if (const Ref<SkillController> controller = heard.lock()) controller->Deregist(this);
+    }
+}
 
 void SkillViewManager::OnBeginSpell([[maybe_unused]] SkillData& skill) {
     if (!m_towerManager) return;

@@ -12,6 +12,7 @@ class Transform;
 namespace OrvixLogic {
 
 class MonsterViewManager;
+class SkillController;
 class SkillManager;
 class TowerManager;
 class TowerViewManager;
@@ -44,12 +45,13 @@ public:
     void OnGameSpeedChanged(float speed) override;
     void Awake(GameManager& manager) override;
     void Start() override;
-    /// Removes the pending removals; the effects shown stay where they are.
+    /// Stops listening, and removes the pending removals; the effects shown stay where they are.
     void OnDestroy() override;
 
     /// Where aimed effects hang: the map root, which the map manager sets as it wakes.
     void SetRoot(Transform& mapRoot);
 
+    /// Listens to the controller of each skill of the battle pet, and no longer to those of the last.
     void OnSkillChanged() override;
     void OnBeginSpell(SkillData& skill) override;
     void OnBeforeSpell(SkillData& skill, Vector3 point, const Ref<UnitEntity>& target) override;
@@ -63,12 +65,14 @@ private:
     void RemoveAfterTime(int timer);
     int AddRemoval();
     static void GiveBack(const USkillViewData& entry);
+    void StopHearingControllers();
 
     Ref<SkillManager> m_skillManager;
     Ref<MonsterViewManager> m_monsterViewManager;
     Ref<TowerViewManager> m_towerViewManager;
     Ref<TowerManager> m_towerManager;
     Ref<Transform> m_mapRoot;
+    std::vector<Weak<SkillController>> m_heardControllers;
     /// By the skill's `InstanceId`.
     OrderedMap<ObjectId, USkillViewData> m_skillDataDic;
 };
