@@ -12,8 +12,10 @@
 
 #include "combat/towers/tower_manager.h"
 #include "config/records/pet_data.h"
+#include "config/records/skill_data.h"
 #include "config/records/tower_data.h"
 #include "effects/pets/pet_manager.h"
+#include "effects/skills/skill_manager.h"
 #include "platform/net/socket.h"
 #include "platform/storage/files.h"
 #include "progression/inventory/inventory_manager.h"
@@ -204,6 +206,19 @@ std::vector<Ref<Drovik::PetInfo>> PetInfos(const CallValue& list) {
     return infos;
 }
 
+/// The skill cooldowns of an entry, as the module hands them to the game.
+std::vector<Ref<Drovik::SkillCD>> SkillCooldowns(const std::vector<Event>& entry) {
+    std::vector<Ref<Drovik::SkillCD>> cooldowns;
+    for (const CallValue& item : std::get<CallList>(Find(entry, "ntfSkillCD").arguments.at(0).value)) {
+        const std::map<std::string, CallValue> fields = Fields(item);
+        const auto cooldown = Make<Drovik::SkillCD>();
+        cooldown->Id = static_cast<std::uint8_t>(IntegerOf(fields.at("Id")));
+        cooldown->CD = static_cast<std::int32_t>(IntegerOf(fields.at("CD")));
+        cooldowns.push_back(cooldown);
+    }
+    return cooldowns;
+}
+
 std::int64_t NowSeconds() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
@@ -229,8 +244,8 @@ TEST_F(SampleGameAnswersThreads, EnteringSendsTheRoleBagAndHistoryInOrderAndTheO
     const std::int64_t before = NowSeconds();
     GameClient ada = Client();
     const std::vector<Event> first = ada.Enter();
-    EXPECT_THAT(Names(first), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfRuneStoneInfo", "ntfPetList",
-                                          "ntfMapHistoryStage", "ntfEnterGameEnd"));
+    EXPECT_THAT(Names(first), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfRuneStoneInfo", "ntfSkillCD",
+                                          "ntfPetList", "ntfMapHistoryStage", "ntfEnterGameEnd"));
     const auto role = Role(first);
     EXPECT_EQ(role.size(), 28u) << "one field for each of the role record's getters";
     EXPECT_THAT(IntegerOf(role.at("server_ms_time")) / 1000, AllOf(Ge(before), Le(NowSeconds())));
@@ -241,8 +256,8 @@ TEST_F(SampleGameAnswersThreads, EnteringSendsTheRoleBagAndHistoryInOrderAndTheO
     EXPECT_THAT(History(first), IsEmpty());
 
     const std::vector<Event> again = Client().Enter();
-    EXPECT_THAT(Names(again), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfRuneStoneInfo", "ntfPetList",
-                                          "ntfMapHistoryStage", "ntfOfflineTime", "ntfEnterGameEnd"));
+    EXPECT_THAT(Names(again), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfRuneStoneInfo", "ntfSkillCD",
+                                          "ntfPetList", "ntfMapHistoryStage", "ntfOfflineTime", "ntfEnterGameEnd"));
     EXPECT_THAT(IntegerOf(Find(again, "ntfOfflineTime").arguments.at(0)), AllOf(Ge(before), Le(NowSeconds())));
     EXPECT_EQ(Role(again).at("uid"), role.at("uid"));
     EXPECT_NE(Role(Client("bob").Enter()).at("uid"), role.at("uid")) << "the uid prefixes the client's saved keys";
@@ -299,6 +314,54 @@ TEST_F(SampleGameAnswersThreads, ANewPlayerOwnsEveryPetFightsWithTheFirstAndMayC
     EXPECT_EQ(IntegerOf(ada.Answers("reqUpLevelPet", {9}).at(0).arguments.at(0)), 1);
     EXPECT_EQ(ada.Answers("reqChangePet", {9}).at(0).arguments, (CallList{1, 0}));
     EXPECT_THAT(log.Failures(), IsEmpty());
+}
+
+TEST_F(SampleGameAnswersThreads, ASkillCastIsAnsweredWithTheEndOfItsCooldownWhichTheNextEntryBrings) {
+    GameClient ada = Client();
+    std::vector<std::pair<int, int>> table;  // The sample's skills and their cooldowns in seconds.
+    for (const auto& row : nlohmann::json::parse(ReadTextFile(SourcePath("sample/tables/SkillDataItem.json")))) {
+        table.emplace_back(row.at("id"), row.at("cooldown").get<int>() / 1000);
+    }
+    std::vector<std::pair<int, int>> sent;
+    for (const Ref<Drovik::SkillCD>& cooldown : SkillCooldowns(ada.Enter())) {
+        sent.emplace_back(cooldown->Id, cooldown->CD);
+    }
+    ASSERT_EQ(sent.size(), table.size()) << "every skill of the table";
+    for (std::size_t index = 0; index < sent.size(); ++index) {
+        EXPECT_EQ(sent[index], std::make_pair(table[index].first, 0)) << "never cast";
+    }
+
+    const std::int64_t before = NowSeconds();
+    std::int64_t rallyEnd = 0;
+    for (const auto& [id, cooldown] : table) {
+        const std::vector<Event> answer = ada.Answers("reqUseSkill", {id, 1});
+        ASSERT_THAT(Names(answer), ElementsAre("respUseSkill"));
+        EXPECT_EQ(IntegerOf(answer[0].arguments.at(0)), 0) << id;
+        EXPECT_EQ(IntegerOf(answer[0].arguments.at(1)), id);
+        EXPECT_THAT(IntegerOf(answer[0].arguments.at(2)), AllOf(Ge(before + cooldown), Le(NowSeconds() + cooldown)))
+            << "the cooldown of the client's table, on the server's clock";
+        if (id == 1) rallyEnd = IntegerOf(answer[0].arguments.at(2));
+    }
+    EXPECT_EQ(ada.Answers("reqUseSkill", {1, 1}).at(0).arguments, (CallList{1, 1, 0})) << "still cooling down";
+    EXPECT_EQ(ada.Answers("reqUseSkill", {99, 1}).at(0).arguments, (CallList{1, 99, 0})) << "no such skill";
+    EXPECT_EQ(ada.Answers("reqUseSkill", {300, 1}).at(0).arguments, (CallList{1, 0, 0}));
+    EXPECT_TRUE(log.Has("The game server refuses a cast of skill 99"));
+
+    // The next entry brings the end times, which the battle pet's skills start with.
+    const std::vector<Event> entry = Client().Enter();
+    BattleFixture battle;
+    battle.tables.LoadSample();
+    battle.tables.FillLookupMaps();
+    battle.state->serverMilliseconds = IntegerOf(Role(entry).at("server_ms_time"));
+    battle.state->battlePetId = static_cast<int>(IntegerOf(Role(entry).at("battle_pet_id")));
+    battle.Game().Login(battle.role);
+    battle.Deliver("ntfSkillCD", {SkillCooldowns(entry)});
+    battle.Deliver("ntfPetList", {PetInfos(Find(entry, "ntfPetList").arguments.at(0))});
+    battle.Game().LoginEnd();
+    const auto& skills = battle.Game().Get<OrvixLogic::SkillManager>()->SkillList();
+    ASSERT_FALSE(skills.empty());
+    EXPECT_EQ(skills[0]->m_skillData->m_iId, 1u) << "pet 1's first skill";
+    EXPECT_EQ(skills[0]->m_cooldown(), static_cast<float>(rallyEnd - battle.ServerSeconds()));
 }
 
 TEST_F(SampleGameAnswersThreads, ABossLevelPassedIsAnsweredWithItsRewardAndEveryLevelIsRecorded) {

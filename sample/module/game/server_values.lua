@@ -75,6 +75,17 @@ local function petInfos(records)
     return listof(Drovik.PetInfo)(typed)
 end
 
+local function skillCooldowns(records)
+    local typed = {}
+    for index, record in ipairs(list(records)) do
+        local cooldown = Drovik.SkillCD()
+        cooldown.Id = UInt8(record.Id)
+        cooldown.CD = Int32(record.CD)
+        typed[index] = cooldown
+    end
+    return listof(Drovik.SkillCD)(typed)
+end
+
 local function runeStones(records)
     local typed = {}
     for index, record in ipairs(list(records)) do
@@ -119,6 +130,9 @@ ServerValues.EVENTS = {
     ntfPetList = {petInfos},
     respUpLevelPet = {UInt32, petInfos},
     respChangeBattlePet = {UInt32, Int32},
+    ntfSkillCD = {skillCooldowns},
+    respUseSkill = {UInt32, Int32, Int32},
+    respClearPetSkillCD = {UInt32, UInt8},
     ntfRuneStoneInfo = {runeStones},
     respRuneStoneBagInfo = {runeStones},
     respReplaceRuneStone = {UInt32, UInt64, Int32, Int8},

@@ -17,6 +17,7 @@
 #include "platform/core/log_sink.h"
 #include "server/game/game_session.h"
 #include "server/game/sample_pets.h"
+#include "server/game/sample_skills.h"
 
 namespace sample {
 
@@ -38,6 +39,7 @@ struct Range {
 constexpr Range ANY_INTEGER = {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
 constexpr Range LEVEL = {1, SamplePlayers::MAX_LEVEL};
 constexpr Range PET_ID = {0, std::numeric_limits<std::uint8_t>::max()};  ///< The client sends a pet id as a byte.
+constexpr Range SKILL_ID = PET_ID;                                       ///< And a skill id.
 
 std::int64_t NowMilliseconds() {
     using namespace std::chrono;
@@ -162,13 +164,25 @@ CallList RuneStones() {
     return stones;
 }
 
-void reqEnterGame(SamplePlayers& players, SamplePets& pets, GameSession& client, const CallList& /*arguments*/) {
+/// The skill records: `Id`, `CD`.
+CallList SkillCooldowns(const std::vector<SampleSkillCooldown>& cooldowns) {
+    CallList list;
+    for (const SampleSkillCooldown& cooldown : cooldowns) {
+        list.emplace_back(CallRecord{{"Id", cooldown.id}, {"CD", cooldown.end}});
+    }
+    return list;
+}
+
+void reqEnterGame(SamplePlayers& players, SamplePets& pets, SampleSkills& skills, GameSession& client,
+                  const CallList& /*arguments*/) {
     const std::int64_t now = NowMilliseconds();
     const SamplePlayer player = players.Enter(client.Account(), now / MILLISECONDS_PER_SECOND);
     // A list in braces would be taken for the arguments themselves.
     client.Fire("ntfRoleInfo", {CallValue(RoleInfo(player, pets.BattlePet(client.Account()), now))});
     client.Fire("ntfAllItemLoad", {CallValue(Bag(player))});
     client.Fire("ntfRuneStoneInfo", {CallValue(RuneStones())});  // After the items, which open the holes.
+    // Before the pets, whose list makes the battle pet's skills.
+    client.Fire("ntfSkillCD", {CallValue(SkillCooldowns(skills.Cooldowns(client.Account())))});
     client.Fire("ntfPetList", {CallValue(PetList(pets.Pets(client.Account())))});
     client.Fire("ntfMapHistoryStage", {CallValue(History(player))});
     if (player.lastSeen > 0) client.Fire("ntfOfflineTime", {player.lastSeen});
@@ -223,6 +237,20 @@ void reqUpLevelPet(SamplePets& pets, GameSession& client, const CallList& argume
     client.Fire("respUpLevelPet", {FAILED, CallList{}});
 }
 
+void reqUseSkill(SampleSkills& skills, GameSession& client, const CallList& arguments) {
+    const auto values = Integers("reqUseSkill", arguments, {SKILL_ID, LEVEL});
+    if (!values) return client.Fire("respUseSkill", {FAILED, 0, 0});
+    const std::int64_t skill = values->at(0);
+    if (const std::optional<std::int64_t> end = skills.Use(client.Account(), skill, NowSeconds())) {
+        return client.Fire("respUseSkill", {DONE, skill, *end});
+    }
+    LogSink::Warning(
+        fmt::format("The game server refuses a cast of skill {}: the sample has no such skill, or it "
+                    "still cools down",
+                    skill));
+    client.Fire("respUseSkill", {FAILED, skill, 0});
+}
+
 /// Logs the name of each call that has no answer, the first time it comes.
 GameAnswers::Fallback LogUnanswered() {
     struct Names {
@@ -248,16 +276,19 @@ GameAnswers SampleAnswers(std::shared_ptr<SamplePlayers> players) {
         });
     };
     const auto pets = std::make_shared<SamplePets>();
+    const auto skills = std::make_shared<SampleSkills>();
     const auto addForPets = [&](std::string call, void (*answer)(SamplePets&, GameSession&, const CallList&)) {
         answers.Add(std::move(call), [pets, answer](GameSession& client, const CallList& arguments) {
             answer(*pets, client, arguments);
         });
     };
-    answers.Add("reqEnterGame", [players, pets](GameSession& client, const CallList& arguments) {
-        reqEnterGame(*players, *pets, client, arguments);
+    answers.Add("reqEnterGame", [players, pets, skills](GameSession& client, const CallList& arguments) {
+        reqEnterGame(*players, *pets, *skills, client, arguments);
     });
     addForPets("reqChangePet", reqChangePet);
     addForPets("reqUpLevelPet", reqUpLevelPet);
+    answers.Add("reqUseSkill",
+                [skills](GameSession& client, const CallList& arguments) { reqUseSkill(*skills, client, arguments); });
     add("ntfPassStage", ntfPassStage);
     add("ntfSycnStageInfo", ntfSycnStageInfo);
     add("reqReborn", reqReborn);
