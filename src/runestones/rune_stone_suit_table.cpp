@@ -6,6 +6,7 @@
 
 #include "runestones/rune_stone_effector_factory.h"
 #include "runestones/suits/attack.h"
+#include "runestones/suits/damage_over_time_suits.h"
 #include "runestones/suits/quick_force.h"
 #include "runestones/suits/sniper_force.h"
 #include "runestones/suits/trinity_force.h"
@@ -20,7 +21,7 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /*  2 Resonate_Blast    */ nullptr,
     /*  3 Resonate_Magic    */ nullptr,
     /*  4 HawkEye           */ nullptr,
-    /*  5 CriticalAssault   */ nullptr,
+    /*  5 CriticalAssault   */ &MakeSuit<RuneStoneEffector_CriticalAssault>,
     /*  6 TidalHand         */ nullptr,
     /*  7 GoldStrength      */ nullptr,
     /*  8 FrozenCemetery    */ nullptr,
@@ -35,12 +36,12 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /* 17 Inspire_Magic     */ nullptr,
     /* 18 AlternateForce    */ nullptr,
     /* 19 EliteKiller       */ nullptr,
-    /* 20 DetonatePain      */ nullptr,
+    /* 20 DetonatePain      */ &MakeSuit<RuneStoneEffector_DetonatePain>,
     /* 21 SniperForce       */ &MakeSuit<RuneStoneEffector_SniperForce>,
     /* 22 FuryForce         */ nullptr,
     /* 23 BurstForce        */ nullptr,
     /* 24 YiYiDaiLao        */ &MakeSuit<RuneStoneEffector_YiYiDaiLao>,
-    /* 25 CurseForce        */ nullptr,
+    /* 25 CurseForce        */ &MakeSuit<RuneStoneEffector_CurseForce>,
     /* 26 BrokenForce       */ nullptr,
     /* 27 HurricaneBlessing */ nullptr,
     /* 28 LightningBlessing */ nullptr,
@@ -49,7 +50,7 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /* 31 SharpAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Sharp>,
     /* 32 BlastAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Blast>,
     /* 33 MagicAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Magic>,
-    /* 34 CurseBloom        */ nullptr,
+    /* 34 CurseBloom        */ &MakeSuit<RuneStoneEffector_CurseBloom>,
     /* 35 QuickForce        */ &MakeSuit<RuneStoneEffector_QuickForce>,
     /* 36 LuckyCoins        */ nullptr,
     /* 37 PreciseKill       */ nullptr,
