@@ -7,6 +7,7 @@
 #include "runestones/rune_stone_effector_factory.h"
 #include "runestones/suits/attack.h"
 #include "runestones/suits/damage_over_time_suits.h"
+#include "runestones/suits/damage_type_suits.h"
 #include "runestones/suits/quick_force.h"
 #include "runestones/suits/sniper_force.h"
 #include "runestones/suits/trinity_force.h"
@@ -34,15 +35,15 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /* 15 Inspire_Sharp     */ nullptr,
     /* 16 Inspire_Blast     */ nullptr,
     /* 17 Inspire_Magic     */ nullptr,
-    /* 18 AlternateForce    */ nullptr,
-    /* 19 EliteKiller       */ nullptr,
+    /* 18 AlternateForce    */ &MakeSuit<RuneStoneEffector_AlternateForce>,
+    /* 19 EliteKiller       */ &MakeSuit<RuneStoneEffector_EliteKiller>,
     /* 20 DetonatePain      */ &MakeSuit<RuneStoneEffector_DetonatePain>,
     /* 21 SniperForce       */ &MakeSuit<RuneStoneEffector_SniperForce>,
     /* 22 FuryForce         */ nullptr,
     /* 23 BurstForce        */ nullptr,
     /* 24 YiYiDaiLao        */ &MakeSuit<RuneStoneEffector_YiYiDaiLao>,
     /* 25 CurseForce        */ &MakeSuit<RuneStoneEffector_CurseForce>,
-    /* 26 BrokenForce       */ nullptr,
+    /* 26 BrokenForce       */ &MakeSuit<RuneStoneEffector_BrokenForce>,
     /* 27 HurricaneBlessing */ nullptr,
     /* 28 LightningBlessing */ nullptr,
     /* 29 FalconBlessing    */ nullptr,
