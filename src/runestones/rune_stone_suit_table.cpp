@@ -6,6 +6,7 @@
 
 #include "runestones/rune_stone_effector_factory.h"
 #include "runestones/suits/attack.h"
+#include "runestones/suits/control_suits.h"
 #include "runestones/suits/damage_over_time_suits.h"
 #include "runestones/suits/damage_type_suits.h"
 #include "runestones/suits/quick_force.h"
@@ -29,8 +30,8 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /*  9 TrinityForce      */ &MakeSuit<RuneStoneEffector_TrinityForce>,
     /* 10 QuickAssault      */ nullptr,
     /* 11 ExecuteForce      */ nullptr,
-    /* 12 KizunaForce       */ nullptr,
-    /* 13 BounceForce       */ nullptr,
+    /* 12 KizunaForce       */ &MakeSuit<RuneStoneEffector_KizunaForce>,
+    /* 13 BounceForce       */ &MakeSuit<RuneStoneEffector_BounceForce>,
     /* 14 SummonForce       */ nullptr,
     /* 15 Inspire_Sharp     */ nullptr,
     /* 16 Inspire_Blast     */ nullptr,
@@ -47,14 +48,14 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /* 27 HurricaneBlessing */ nullptr,
     /* 28 LightningBlessing */ nullptr,
     /* 29 FalconBlessing    */ nullptr,
-    /* 30 PowerfulBait      */ nullptr,
+    /* 30 PowerfulBait      */ &MakeSuit<RuneStoneEffector_PowerfulBait>,
     /* 31 SharpAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Sharp>,
     /* 32 BlastAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Blast>,
     /* 33 MagicAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Magic>,
     /* 34 CurseBloom        */ &MakeSuit<RuneStoneEffector_CurseBloom>,
     /* 35 QuickForce        */ &MakeSuit<RuneStoneEffector_QuickForce>,
     /* 36 LuckyCoins        */ nullptr,
-    /* 37 PreciseKill       */ nullptr,
+    /* 37 PreciseKill       */ &MakeSuit<RuneStoneEffector_PreciseKill>,
 };
 
 }  // namespace
