@@ -6,6 +6,7 @@
 
 #include "runestones/rune_stone_effector_factory.h"
 #include "runestones/suits/attack.h"
+#include "runestones/suits/conditional_damage_suits.h"
 #include "runestones/suits/control_suits.h"
 #include "runestones/suits/damage_over_time_suits.h"
 #include "runestones/suits/damage_type_suits.h"
@@ -19,17 +20,17 @@ namespace OrvixLogic {
 namespace {
 
 const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
-    /*  1 Resonate_Sharp    */ nullptr,
-    /*  2 Resonate_Blast    */ nullptr,
-    /*  3 Resonate_Magic    */ nullptr,
+    /*  1 Resonate_Sharp    */ &MakeSuitOf<RuneStoneEffector_Resonate, EDamageType::Sharp>,
+    /*  2 Resonate_Blast    */ &MakeSuitOf<RuneStoneEffector_Resonate, EDamageType::Blast>,
+    /*  3 Resonate_Magic    */ &MakeSuitOf<RuneStoneEffector_Resonate, EDamageType::Magic>,
     /*  4 HawkEye           */ nullptr,
     /*  5 CriticalAssault   */ &MakeSuit<RuneStoneEffector_CriticalAssault>,
     /*  6 TidalHand         */ nullptr,
     /*  7 GoldStrength      */ nullptr,
-    /*  8 FrozenCemetery    */ nullptr,
+    /*  8 FrozenCemetery    */ &MakeSuit<RuneStoneEffector_FrozenCemetery>,
     /*  9 TrinityForce      */ &MakeSuit<RuneStoneEffector_TrinityForce>,
     /* 10 QuickAssault      */ nullptr,
-    /* 11 ExecuteForce      */ nullptr,
+    /* 11 ExecuteForce      */ &MakeSuit<RuneStoneEffector_ExecuteForce>,
     /* 12 KizunaForce       */ &MakeSuit<RuneStoneEffector_KizunaForce>,
     /* 13 BounceForce       */ &MakeSuit<RuneStoneEffector_BounceForce>,
     /* 14 SummonForce       */ nullptr,
