@@ -330,7 +330,9 @@ void TowerViewManager::AnimationPlay1(UTowerDataStore& store) {
         AnimationPlay3(tower);
         return;
     }
-    SpreadMerge(tower, 0);
+    // The two models stand apart on the x axis until the tween's first step moves them onto the diagonal.
+    store.m_model->GetTransform().SetLocalPosition({m_animPosX1, 0, 0});
+    store.m_mergeCopy->GetTransform().SetLocalPosition({-m_animPosX1, 0, 0});
     store.m_mergeTween = Tween::Value(0, 1, easeTime1, {this, [this, tower](float s) { SpreadMerge(tower, s); }});
     store.m_mergeTween->SetEase(easeType1).OnComplete({this, [this, tower] { AnimationPlay2(tower); }});
 }
@@ -400,8 +402,7 @@ void TowerViewManager::CheckAndPlayAnim(bool canPlay) {
     if (!canPlay) return;
     const std::vector<Ref<TowerBehavior>> waiting = std::exchange(m_wait2LevelUpAnimList, {});
     for (const Ref<TowerBehavior>& tower : waiting) {
-        // One sold while it waited has nothing left to show.
-        if (tower->IsValid()) Play(*tower);
+        Play(*tower);
     }
 }
 

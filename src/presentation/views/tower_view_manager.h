@@ -132,7 +132,8 @@ public:
     /// Seconds of a merge's animation.
     float allCombineTime() const { return easeTime1 + easeTime2; }
 
-    /// Holds the level-up animations back, or plays those that waited, once each, in the order they came.
+    /// Holds the level-up animations back, or plays those that waited, once each, in the order they came; one whose
+    /// tower has gone meanwhile logs that it has no view.
     void CheckAndPlayAnim(bool canPlay);
     void SetModelTestSwitch(bool isTest);
 

@@ -105,6 +105,11 @@ TEST_F(BattleViewsTest, AMergeSpreadsTwoModelsAndAtItsEndLetsTheTowerCombineAgai
     tower->CanAutoCombine_target = false;
     tower->TryCombine();
     const Ref<SceneObject> model = TowerViews().GetModel(*tower);
+    Transform& root = *model->GetTransform().Parent();
+    ASSERT_EQ(root.ChildCount(), 2);
+    const float x1 = TowerViews().m_animPosX1;
+    EXPECT_EQ(model->GetTransform().LocalPosition(), (Vector3{x1, 0, 0}));
+    EXPECT_EQ(root.Child(1)->LocalPosition(), (Vector3{-x1, 0, 0})) << "the copy, on the other side";
     battle.Seconds(0.1f, FRAME);
     EXPECT_GT(model->GetTransform().LocalPosition().x, TowerViews().m_animPosX1 - 1e-4f);
     EXPECT_EQ(model->GetTransform().Parent()->ChildCount(), 2) << "the model and its copy";
@@ -133,14 +138,21 @@ TEST_F(BattleViewsTest, ATowerDestroyedDuringItsMergeEndsItAndGivesTheCopyBack) 
 
 TEST_F(BattleViewsTest, LevelUpsHeldBackPlayOncePerTowerWhenLetGo) {
     LogIn();
-    FillStage(1);
+    FillStage(2);
     const Ref<TowerBehavior> tower = Towers().GetStageTowers().front();
+    const Ref<TowerBehavior> sold = Towers().GetStageTowers().back();
     TowerViews().CheckAndPlayAnim(false);
     tower->TryLevelUpByBuilderLevel();
     tower->TryLevelUpByBuilderLevel();
+    sold->TryLevelUpByBuilderLevel();
+    sold->Destroy();
     EXPECT_EQ(OutOfScenePool("resources/@effect/MergeEffect.prefab"), 0);
+    const LogCapture log;
     TowerViews().CheckAndPlayAnim(true);
     EXPECT_EQ(OutOfScenePool("resources/@effect/MergeEffect.prefab"), 1);
+    EXPECT_EQ(
+        log.Count("the transform of towerBehaviour is null, tower location is " + std::to_string(sold->m_iLocation)), 1)
+        << "the tower that went while it waited";
     battle.Seconds(TowerViewManager::MERGE_EFFECT_SECONDS + 0.1f, FRAME);
     EXPECT_EQ(OutOfScenePool("resources/@effect/MergeEffect.prefab"), 0);
 }
