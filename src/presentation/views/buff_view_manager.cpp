@@ -277,6 +277,8 @@ void BuffViewManager::AddUBuffViewItem(EntityPack& pack, const BuffViewData& vie
                 item.m_color = CommonMethodStatic::HexToColor(view.m_sOneParam);
                 pack.m_materialColors.push_back(item.m_color);
             } catch (const std::invalid_argument&) {
+                // Every listed colour is opaque, so this view's going takes no other view's colour with it.
+                item.m_color = Color::TRANSPARENT;
                 ODebug::LogError(
                     fmt::format("The buff view {} has no colour but \"{}\"", view.m_iId, view.m_sOneParam));
             }

@@ -34,9 +34,10 @@ protected:
             {"id": 3, "viewMode": 2, "oneParams": "00ff00"}, {"id": 4, "viewMode": 1, "oneParams": "Frost"},
             {"id": 5, "viewMode": 4, "oneParams": "Golem"}, {"id": 6, "viewMode": 4, "oneParams": "Titan"},
             {"id": 7, "viewMode": 9, "oneParams": ""}, {"id": 8, "viewMode": 2, "oneParams": "red"},
+            {"id": 9, "viewMode": 2, "oneParams": "000000"},
             {"id": 16, "viewMode": 3, "oneParams": "Reveal"}, {"id": 23, "viewMode": 1, "oneParams": "Hide"}])");
         std::string buffs = "[";
-        for (const int view : {1, 2, 3, 4, 5, 6, 7, 8, 16, 23}) {
+        for (const int view : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 23}) {
             buffs += fmt::format(R"({{"id": {}01, "buff_type": 1, "viewEffects": "{}"}},)", 200 + view, view);
         }
         buffs += R"({"id": 30001, "buff_type": 1, "viewEffects": "1"}])";
@@ -190,7 +191,12 @@ TEST_F(BuffViewManagerTest, TheTestSwitchShowsEffectsInactiveAndNoTint) {
 
 TEST_F(BuffViewManagerTest, BadViewsAreLoggedAndSkipped) {
     const LogCapture log;
+    Attach(9);
     Attach(7);
+    Attach(8);
+    EXPECT_EQ(Tint(), Color::BLACK);
+    Detach(8);
+    EXPECT_EQ(Tint(), Color::BLACK) << "a colour that did not parse takes no other colour with it";
     Attach(8);
     Detach(7);
     Buffs().ClearAllBuff(true);
