@@ -54,9 +54,12 @@ void SkillViewManager::Awake(GameManager& manager) {
 void SkillViewManager::OnDestroy() {
     StopHearingControllers();
     if (m_skillManager) m_skillManager->Deregist(this);
+    // The map root goes with the map manager, so what shows below it goes back to its pool now.
     for (auto& [skill, entry] : m_skillDataDic) {
         InnerTimerHelper::RemoveTimerByRef(GameTimerManager::Instance(), entry.m_iTimeId, false);
+        GiveBack(entry);
     }
+    m_skillDataDic.clear();
     m_skillManager = nullptr;
     m_monsterViewManager = nullptr;
     m_towerViewManager = nullptr;

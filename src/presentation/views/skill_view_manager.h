@@ -45,7 +45,7 @@ public:
     void OnGameSpeedChanged(float speed) override;
     void Awake(GameManager& manager) override;
     void Start() override;
-    /// Stops listening, and removes the pending removals; the effects shown stay where they are.
+    /// Stops listening, and gives back the effects shown, whose removals it drops.
     void OnDestroy() override;
 
     /// Where aimed effects hang: the map root, which the map manager sets as it wakes.

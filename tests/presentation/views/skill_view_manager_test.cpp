@@ -10,6 +10,7 @@
 #include "framework/timers/timer_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/scene_pool.h"
 #include "platform/scene/scenes.h"
 #include "presentation/views/monster_view_manager.h"
 #include "presentation/views/skill_view_manager.h"
@@ -101,6 +102,18 @@ TEST_F(SkillViewManagerTest, AReaimFlipsTheRemovalOfDurativeAndInstantSkills) {
     EXPECT_EQ(Effect(1)->GetTransform().Position(), (Vector3{3, 0, 0}));
     skillViews->OnAfterSpell(Skill(1));
     EXPECT_TRUE(Effect(1));
+}
+
+TEST_F(SkillViewManagerTest, TheEffectsShownAtALogoutGoBackToTheirPool) {
+    skillViews->OnBeforeSpell(Skill(1), {1, 0, 0}, nullptr);
+    skillViews->OnBeforeSpell(Skill(2), {2, 0, 0}, nullptr);
+    const Ref<SceneObject> instant = Effect(1), durative = Effect(2);
+    ASSERT_TRUE(instant && durative);
+    world.battle.Logout();
+    for (const Ref<SceneObject>& effect : {instant, durative}) {
+        EXPECT_EQ(TemplatePool::PoolOf(*effect), nullptr);
+        EXPECT_EQ(effect->GetTransform().Parent(), nullptr) << "no longer below the map root";
+    }
 }
 
 TEST_F(SkillViewManagerTest, EachMonsterTargetShowsThePerTargetEffectAtItsHitPointForTwoSeconds) {
