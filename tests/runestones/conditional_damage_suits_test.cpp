@@ -174,6 +174,17 @@ TEST_F(ResonanceTest, WhenTheOwnerThatBankedLastHasLeftTheBankIsEmptiedWithoutAR
     EXPECT_NEAR((*hits)[1].damage, 2 * HIT, 1e-6) << "only what was banked since";
 }
 
+TEST_F(ResonanceTest, AReleaseThatKillsTheMonsterLeavesTheTriggeringHitNothing) {
+    monster->m_health->SetMaxHealth(Value(2 * HIT));
+    Hit(*owner, *monster, 1.5 * HIT);
+    const auto hits = Record(*monster);
+    Hit(*other, *monster, HIT, EDamageType::Blast);
+    ASSERT_EQ(hits->size(), 1U);
+    EXPECT_EQ((*hits)[0].by, EDamageBy::RuneStone_Resonate);
+    EXPECT_EQ(monster->m_health->HealthStatus(), EHealthStatus::Dead);
+    EXPECT_THAT(MonsterSuit(T::Resonate_Blast).SubEffectors(), IsEmpty());
+}
+
 // Execution.
 
 struct ExecutionCase {

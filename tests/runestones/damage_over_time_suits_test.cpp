@@ -317,6 +317,20 @@ TEST_F(DamageOverTimeSuitTest, DetonationNeedsAnOwnersShotAndCashesASummonsBuffA
                 ElementsAre(testing::DoubleNear(TickDamage(*other) * 2, 1e-3)));
 }
 
+TEST_F(DamageOverTimeSuitTest, ACashThatKillsTheMonsterEndsTheDetonation) {
+    PutEntries(T::DetonatePain, "2");
+    AddOwner(T::DetonatePain, owner->m_id);
+    monster->m_health->SetMaxHealth(Value(HIT + 1));
+    AttachBuffTo(*monster, SHARP_DOT, owner, 3);
+    AttachBuffTo(*monster, MAGIC_DOT, owner, 3);
+    monster->m_health->SetHealth(Value(HIT + 1));
+    const auto hits = Record(*monster);
+    Hit(*owner, *monster, HIT);
+    EXPECT_EQ(monster->m_health->HealthStatus(), EHealthStatus::Dead);
+    EXPECT_EQ(Of(*hits, EDamageBy::RuneStone_DetonatePain).size(), 1U);
+    EXPECT_THAT(MonsterSuit(T::DetonatePain).SubEffectors(), IsEmpty()) << "its death took it";
+}
+
 TEST_F(DamageOverTimeSuitTest, DetonationLeavesTheBuffsThatTheCurseMadeUntimed) {
     PutEntries(T::DetonatePain, "2");
     AddOwner(T::CurseForce, owner->m_id);
