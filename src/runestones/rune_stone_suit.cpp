@@ -15,6 +15,7 @@ namespace OrvixLogic {
 namespace {
 
 constexpr int LEVELS_PER_QUALITY = 3;
+constexpr float PERCENT = 100;
 
 }  // namespace
 
@@ -95,6 +96,13 @@ std::vector<float> RuneStoneSuit::ParamColumn(int column) {
         if (text && !value) Refuse(fmt::format("\"{}\" in its effect_param is no number", *text));
         values.push_back(value.value_or(0));
     }
+    return values;
+}
+
+std::vector<float> RuneStoneSuit::ParamPercentColumn(int column) {
+    std::vector<float> values = ParamColumn(column);
+    for (float& value : values)
+        value /= PERCENT;
     return values;
 }
 

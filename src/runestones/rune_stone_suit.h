@@ -85,6 +85,8 @@ protected:
     /// Value `column` of every piece, as a float; an unusable suit, with a log line, when a piece lacks it or it is no
     /// number. Values are plain: 1.5 multiplies by 1.5.
     std::vector<float> ParamColumn(int column);
+    /// The same for a value written in percent: 20 gives 0.2.
+    std::vector<float> ParamPercentColumn(int column);
     /// The same for a value written as a whole number.
     std::vector<int> ParamIntColumn(int column);
     /// The buff row of a full table id; null, and an unusable suit with a log line, when there is none.

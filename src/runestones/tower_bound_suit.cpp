@@ -57,8 +57,7 @@ TowerBoundSuit::TowerBoundSuit(const SuitRow& row, unsigned delegates, Shape sha
     : RuneStoneSuit(row, delegates), m_shape(shape) {
     if (TowerManager* towers = GameManager::Instance().Get<TowerManager>()) m_towerManager = Share(towers);
     if (m_shape.towerBuffId != 0) m_towerBuff = FetchBuff(m_shape.towerBuffId);
-    if (m_shape.listensToAttackers && !As<ITowerAttackerCallback>(this)) Refuse("it hears no attacks");
-    if (m_shape.listensToBuffs && !As<IUnitBuffCallback>(this)) Refuse("it hears no buffs");
+    // The listeners that the shape names are looked up at `TakeTower`: here the suit is not whole yet.
 }
 
 bool TowerBoundSuit::OnOwnerAdded(int index) {
@@ -91,7 +90,7 @@ Ref<TowerBoundSuit::OwnerData> TowerBoundSuit::MakeOwnerData() const {
 
 void TowerBoundSuit::AttachAll(int ownerId, OwnerData& data) {
     const Ref<TowerManager> towerManager = m_towerManager.lock();
-    if (!m_shape.bonusKey || !towerManager) return;
+    if (!towerManager) return;
     for (const Ref<TowerBehavior>& tower : towerManager->GetAllTowers(false)) {
         if (tower && tower->m_id == ownerId) AttachTower(data, *tower);
     }
@@ -136,11 +135,11 @@ void TowerBoundSuit::Deregist() {
 void TowerBoundSuit::TakeTower(TowerBehavior& tower) {
     if (m_shape.listensToAttackers || m_shape.listensToBuffs) {
         if (m_allTowerSet.Insert(tower)) {
-            if (m_shape.listensToAttackers && tower.m_attacker) {
-                tower.m_attacker->Regist(As<ITowerAttackerCallback>(this));
+            if (ITowerAttackerCallback* attacks = AttackListener(); attacks && tower.m_attacker) {
+                tower.m_attacker->Regist(attacks);
             }
-            if (m_shape.listensToBuffs && tower.m_buffController) {
-                tower.m_buffController->Regist(As<IUnitBuffCallback>(this));
+            if (IUnitBuffCallback* buffs = BuffListener(); buffs && tower.m_buffController) {
+                tower.m_buffController->Regist(buffs);
             }
             OnTowerJoined(tower);
         }
@@ -155,11 +154,11 @@ void TowerBoundSuit::TakeTower(TowerBehavior& tower) {
 
 void TowerBoundSuit::ReleaseAllTowers() {
     for (const Ref<TowerBehavior>& tower : m_allTowerSet.Live()) {
-        if (m_shape.listensToAttackers && tower->m_attacker) {
-            tower->m_attacker->Deregist(As<ITowerAttackerCallback>(this));
+        if (ITowerAttackerCallback* attacks = AttackListener(); attacks && tower->m_attacker) {
+            tower->m_attacker->Deregist(attacks);
         }
-        if (m_shape.listensToBuffs && tower->m_buffController) {
-            tower->m_buffController->Deregist(As<IUnitBuffCallback>(this));
+        if (IUnitBuffCallback* buffs = BuffListener(); buffs && tower->m_buffController) {
+            tower->m_buffController->Deregist(buffs);
         }
         OnTowerLeft(*tower);
     }
@@ -177,7 +176,6 @@ void TowerBoundSuit::OnSpawnTower(TowerBehavior& tower, [[maybe_unused]] SpawnTo
 }
 
 void TowerBoundSuit::OnTowerDataChanged(TowerData& towerData) {
-    if (!m_shape.bonusKey) return;
     for (std::size_t index = 0; index < m_ownerDataList.size(); ++index) {
         const Ref<OwnerData> data = m_ownerDataList[index];
         if (!data->m_towerData || data->m_towerData->m_iClass != towerData.m_iClass) continue;
@@ -209,8 +207,27 @@ void TowerBoundSuit::OnSetStageLock([[maybe_unused]] int id, [[maybe_unused]] bo
 
 void TowerBoundSuit::OnUnlockStage([[maybe_unused]] int id) {}
 
+ITowerAttackerCallback* TowerBoundSuit::AttackListener() {
+    if (!m_shape.listensToAttackers) return nullptr;
+    auto* listener = As<ITowerAttackerCallback>(this);
+    if (!listener) ODebug::LogError(fmt::format("rune-stone suit {} hears no attacks", RuneStoneEffectName(Type())));
+    return listener;
+}
+
+IUnitBuffCallback* TowerBoundSuit::BuffListener() {
+    if (!m_shape.listensToBuffs) return nullptr;
+    auto* listener = As<IUnitBuffCallback>(this);
+    if (!listener) ODebug::LogError(fmt::format("rune-stone suit {} hears no buffs", RuneStoneEffectName(Type())));
+    return listener;
+}
+
 int TowerBoundSuit::OwnerIndexOf(const UnitEntity& unit) const {
     return As<const TowerBehavior>(&unit) ? OwnerIndex(unit.m_id) : -1;
+}
+
+int TowerBoundSuit::OwnerLevelOf(const UnitEntity& unit) const {
+    const int index = OwnerIndexOf(unit);
+    return index < 0 ? -1 : m_ownerLevelList[static_cast<std::size_t>(index)];
 }
 
 TowerSubEffector* TowerBoundSuit::SubEffectorOf(const TowerBehavior& tower) const {

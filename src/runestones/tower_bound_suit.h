@@ -13,6 +13,8 @@ class TowerData;
 
 namespace OrvixLogic {
 
+class ITowerAttackerCallback;
+class IUnitBuffCallback;
 class TowerAdditive;
 class TowerBehavior;
 class TowerBoundSuit;
@@ -145,9 +147,10 @@ protected:
     bool OnOwnerAdded(int index) override;
     void OnOwnerRemoving(int index) override;
 
-    /// Every tower but the pets whose id is the owner's.
+    /// `AttachTower` for every tower but the pets whose id is the owner's.
     virtual void AttachAll(int ownerId, OwnerData& data);
-    /// Puts the record into the tower's table, once.
+    /// Puts the record into the tower's table, once; nothing without a bonus key. A suit that gives an owner's towers
+    /// something else (hawk eye) overrides this and `Clear`.
     virtual void AttachTower(OwnerData& data, TowerBehavior& tower);
     /// Takes the record out of every tower that carries it.
     virtual void Clear(OwnerData& data);
@@ -168,12 +171,18 @@ protected:
 
     /// The owner's position for the unit's id, or −1 when it is no owner or no tower.
     int OwnerIndexOf(const UnitEntity& unit) const;
+    /// The level index of that owner, or −1.
+    int OwnerLevelOf(const UnitEntity& unit) const;
     /// The tower's sub-effector, or null.
     TowerSubEffector* SubEffectorOf(const TowerBehavior& tower) const;
 
     /// Starts listening to the tower, and makes its sub-effector, as the shape says.
     void TakeTower(TowerBehavior& tower);
     void ReleaseAllTowers();
+    /// The suit as the listener that its shape names; null when the shape names none, or, with a log line, when the
+    /// suit is none.
+    ITowerAttackerCallback* AttackListener();
+    IUnitBuffCallback* BuffListener();
 
     const Shape m_shape;
     std::vector<Ref<OwnerData>> m_ownerDataList;
