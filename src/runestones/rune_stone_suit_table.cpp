@@ -6,6 +6,7 @@
 
 #include "runestones/rune_stone_effector_factory.h"
 #include "runestones/suits/attack.h"
+#include "runestones/suits/aura_suits.h"
 #include "runestones/suits/conditional_damage_suits.h"
 #include "runestones/suits/control_suits.h"
 #include "runestones/suits/damage_over_time_suits.h"
@@ -34,9 +35,9 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /* 12 KizunaForce       */ &MakeSuit<RuneStoneEffector_KizunaForce>,
     /* 13 BounceForce       */ &MakeSuit<RuneStoneEffector_BounceForce>,
     /* 14 SummonForce       */ nullptr,
-    /* 15 Inspire_Sharp     */ nullptr,
-    /* 16 Inspire_Blast     */ nullptr,
-    /* 17 Inspire_Magic     */ nullptr,
+    /* 15 Inspire_Sharp     */ &MakeSuitOf<RuneStoneEffector_Inspire, EDamageType::Sharp>,
+    /* 16 Inspire_Blast     */ &MakeSuitOf<RuneStoneEffector_Inspire, EDamageType::Blast>,
+    /* 17 Inspire_Magic     */ &MakeSuitOf<RuneStoneEffector_Inspire, EDamageType::Magic>,
     /* 18 AlternateForce    */ &MakeSuit<RuneStoneEffector_AlternateForce>,
     /* 19 EliteKiller       */ &MakeSuit<RuneStoneEffector_EliteKiller>,
     /* 20 DetonatePain      */ &MakeSuit<RuneStoneEffector_DetonatePain>,
@@ -46,9 +47,9 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /* 24 YiYiDaiLao        */ &MakeSuit<RuneStoneEffector_YiYiDaiLao>,
     /* 25 CurseForce        */ &MakeSuit<RuneStoneEffector_CurseForce>,
     /* 26 BrokenForce       */ &MakeSuit<RuneStoneEffector_BrokenForce>,
-    /* 27 HurricaneBlessing */ nullptr,
-    /* 28 LightningBlessing */ nullptr,
-    /* 29 FalconBlessing    */ nullptr,
+    /* 27 HurricaneBlessing */ &MakeSuit<RuneStoneEffector_HurricaneBlessing>,
+    /* 28 LightningBlessing */ &MakeSuit<RuneStoneEffector_LightningBlessing>,
+    /* 29 FalconBlessing    */ &MakeSuit<RuneStoneEffector_FalconBlessing>,
     /* 30 PowerfulBait      */ &MakeSuit<RuneStoneEffector_PowerfulBait>,
     /* 31 SharpAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Sharp>,
     /* 32 BlastAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Blast>,
