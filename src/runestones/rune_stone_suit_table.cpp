@@ -11,6 +11,7 @@
 #include "runestones/suits/control_suits.h"
 #include "runestones/suits/damage_over_time_suits.h"
 #include "runestones/suits/damage_type_suits.h"
+#include "runestones/suits/lucky_coins.h"
 #include "runestones/suits/quick_force.h"
 #include "runestones/suits/sniper_force.h"
 #include "runestones/suits/trinity_force.h"
@@ -56,7 +57,7 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /* 33 MagicAttack       */ &MakeSuitOf<RuneStoneEffector_Attack, EDamageType::Magic>,
     /* 34 CurseBloom        */ &MakeSuit<RuneStoneEffector_CurseBloom>,
     /* 35 QuickForce        */ &MakeSuit<RuneStoneEffector_QuickForce>,
-    /* 36 LuckyCoins        */ nullptr,
+    /* 36 LuckyCoins        */ &MakeSuit<RuneStoneEffector_LuckyCoins>,
     /* 37 PreciseKill       */ &MakeSuit<RuneStoneEffector_PreciseKill>,
 };
 
