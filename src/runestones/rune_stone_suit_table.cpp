@@ -14,6 +14,7 @@
 #include "runestones/suits/lucky_coins.h"
 #include "runestones/suits/quick_force.h"
 #include "runestones/suits/sniper_force.h"
+#include "runestones/suits/stacking_vision_suits.h"
 #include "runestones/suits/trinity_force.h"
 #include "runestones/suits/yiyi_dai_lao.h"
 
@@ -25,13 +26,13 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /*  1 Resonate_Sharp    */ &MakeSuitOf<RuneStoneEffector_Resonate, EDamageType::Sharp>,
     /*  2 Resonate_Blast    */ &MakeSuitOf<RuneStoneEffector_Resonate, EDamageType::Blast>,
     /*  3 Resonate_Magic    */ &MakeSuitOf<RuneStoneEffector_Resonate, EDamageType::Magic>,
-    /*  4 HawkEye           */ nullptr,
+    /*  4 HawkEye           */ &MakeSuit<RuneStoneEffector_HawkEye>,
     /*  5 CriticalAssault   */ &MakeSuit<RuneStoneEffector_CriticalAssault>,
     /*  6 TidalHand         */ nullptr,
     /*  7 GoldStrength      */ nullptr,
     /*  8 FrozenCemetery    */ &MakeSuit<RuneStoneEffector_FrozenCemetery>,
     /*  9 TrinityForce      */ &MakeSuit<RuneStoneEffector_TrinityForce>,
-    /* 10 QuickAssault      */ nullptr,
+    /* 10 QuickAssault      */ &MakeSuit<RuneStoneEffector_QuickAssault>,
     /* 11 ExecuteForce      */ &MakeSuit<RuneStoneEffector_ExecuteForce>,
     /* 12 KizunaForce       */ &MakeSuit<RuneStoneEffector_KizunaForce>,
     /* 13 BounceForce       */ &MakeSuit<RuneStoneEffector_BounceForce>,
@@ -43,7 +44,7 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /* 19 EliteKiller       */ &MakeSuit<RuneStoneEffector_EliteKiller>,
     /* 20 DetonatePain      */ &MakeSuit<RuneStoneEffector_DetonatePain>,
     /* 21 SniperForce       */ &MakeSuit<RuneStoneEffector_SniperForce>,
-    /* 22 FuryForce         */ nullptr,
+    /* 22 FuryForce         */ &MakeSuit<RuneStoneEffector_FuryForce>,
     /* 23 BurstForce        */ nullptr,
     /* 24 YiYiDaiLao        */ &MakeSuit<RuneStoneEffector_YiYiDaiLao>,
     /* 25 CurseForce        */ &MakeSuit<RuneStoneEffector_CurseForce>,
