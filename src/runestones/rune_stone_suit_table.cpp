@@ -15,6 +15,7 @@
 #include "runestones/suits/quick_force.h"
 #include "runestones/suits/sniper_force.h"
 #include "runestones/suits/stacking_vision_suits.h"
+#include "runestones/suits/stat_source_suits.h"
 #include "runestones/suits/trinity_force.h"
 #include "runestones/suits/yiyi_dai_lao.h"
 
@@ -28,15 +29,15 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /*  3 Resonate_Magic    */ &MakeSuitOf<RuneStoneEffector_Resonate, EDamageType::Magic>,
     /*  4 HawkEye           */ &MakeSuit<RuneStoneEffector_HawkEye>,
     /*  5 CriticalAssault   */ &MakeSuit<RuneStoneEffector_CriticalAssault>,
-    /*  6 TidalHand         */ nullptr,
-    /*  7 GoldStrength      */ nullptr,
+    /*  6 TidalHand         */ &MakeSuit<RuneStoneEffector_TidalHand>,
+    /*  7 GoldStrength      */ &MakeSuit<RuneStoneEffector_GoldStrength>,
     /*  8 FrozenCemetery    */ &MakeSuit<RuneStoneEffector_FrozenCemetery>,
     /*  9 TrinityForce      */ &MakeSuit<RuneStoneEffector_TrinityForce>,
     /* 10 QuickAssault      */ &MakeSuit<RuneStoneEffector_QuickAssault>,
     /* 11 ExecuteForce      */ &MakeSuit<RuneStoneEffector_ExecuteForce>,
     /* 12 KizunaForce       */ &MakeSuit<RuneStoneEffector_KizunaForce>,
     /* 13 BounceForce       */ &MakeSuit<RuneStoneEffector_BounceForce>,
-    /* 14 SummonForce       */ nullptr,
+    /* 14 SummonForce       */ &MakeSuit<RuneStoneEffector_SummonForce>,
     /* 15 Inspire_Sharp     */ &MakeSuitOf<RuneStoneEffector_Inspire, EDamageType::Sharp>,
     /* 16 Inspire_Blast     */ &MakeSuitOf<RuneStoneEffector_Inspire, EDamageType::Blast>,
     /* 17 Inspire_Magic     */ &MakeSuitOf<RuneStoneEffector_Inspire, EDamageType::Magic>,
@@ -45,7 +46,7 @@ const std::array<SuitMaker, LAST_RUNE_STONE_EFFECT> MAKERS = {
     /* 20 DetonatePain      */ &MakeSuit<RuneStoneEffector_DetonatePain>,
     /* 21 SniperForce       */ &MakeSuit<RuneStoneEffector_SniperForce>,
     /* 22 FuryForce         */ &MakeSuit<RuneStoneEffector_FuryForce>,
-    /* 23 BurstForce        */ nullptr,
+    /* 23 BurstForce        */ &MakeSuit<RuneStoneEffector_BurstForce>,
     /* 24 YiYiDaiLao        */ &MakeSuit<RuneStoneEffector_YiYiDaiLao>,
     /* 25 CurseForce        */ &MakeSuit<RuneStoneEffector_CurseForce>,
     /* 26 BrokenForce       */ &MakeSuit<RuneStoneEffector_BrokenForce>,
