@@ -22,8 +22,9 @@ public:
     void Awake() override;
     void Start() override;
 
-    /// "Speed" = the move speed (0 while stunned) / the row's move speed × the game speed. A row that does not move
-    /// gives no finite speed, which is logged and not sent.
+    /// "Speed" = the move speed (0 while stunned) / the row's move speed × the game speed. Against a row that does
+    /// not move (speed 0, negative or not finite) the walk plays at its own pace while the monster moves and stands
+    /// while it does not; such a row is logged once.
     void UpdateAnimSpeed();
     /// An unknown value is logged and skipped.
     void TrySetAnimation(MonsterAnim anim);

@@ -40,22 +40,27 @@ TEST(MonsterAnimatorTest, TheWalkKeepsPaceWithTheMonstersSpeedStunAndTheGameSpee
     EXPECT_THAT(view->calls, ElementsAre("Dead"));
 }
 
-TEST(MonsterAnimatorTest, AMonsterRowThatDoesNotMoveSendsNoSpeed) {
+TEST(MonsterAnimatorTest, AMonsterRowThatDoesNotMoveStandsStillWithOneLineNamingTheRow) {
     test::MonsterWorld world(false);
     world.battle.tables.Put<MonsterDataItem>(R"({"id": 3, "type": 1, "health": 10, "move_speed": 0})");
     world.battle.Login();
+    LogCapture log;
     world.StartWave("3,0");
     world.monsters->Update(0.1f, 1);
     ASSERT_EQ(world.Live().size(), 1u);
+    const Ref<MonsterBehavior> second =
+        world.monsters->Spawn(3, world.map->paths, 0, MonsterManager::ESpawnMonsterType::Manual);
+    ASSERT_TRUE(second);
     const auto view = Make<FakeAnimationView>();
     MonsterAnimator& animator = *world.Live()[0]->Animator();
     animator.Register(*view);
     view->calls.clear();
-    LogCapture log;
     animator.UpdateAnimSpeed();
     world.Live()[0]->m_controller->SetStun(true, 1);
-    EXPECT_THAT(view->calls, IsEmpty());
-    EXPECT_EQ(log.Count("not finite"), 2);
+    second->Animator()->UpdateAnimSpeed();
+    EXPECT_THAT(view->calls, ElementsAre(FakeAnimationView::Float("Speed", 0), FakeAnimationView::Float("Speed", 0)));
+    EXPECT_EQ(log.Count("not finite"), 0);
+    EXPECT_EQ(log.Count("The monster row 3 has move speed 0"), 1);
 }
 
 }  // namespace
