@@ -269,7 +269,8 @@ private:
     void TrimRow(Row row);
     void SetLocationLock(Row row, int id, bool isLock);
 
-    EMoveTowerResult TryMoveTower(const Ref<TowerBehavior>& sourceTower, Row targetRow, int targetLocationId,
+    /// Holds its own reference to the tower: the caller's may be a slot entry that the move empties.
+    EMoveTowerResult TryMoveTower(Ref<TowerBehavior> sourceTower, Row targetRow, int targetLocationId,
                                   bool isAutoCombine);
     void MoveTower(const Ref<TowerBehavior>& source, Row sourceRow, Row targetRow, int targetLocationId);
     void MergeTower(const Ref<TowerBehavior>& source, Row sourceRow, TowerBehavior& target);

@@ -101,7 +101,7 @@ void TowerManager::UpdateCombine() {
     if (m_autoCombineManager) m_autoCombineManager->UpdateAutoCombine(m_factoryLocation2TowerMap, m_factoryTowerList);
 }
 
-EMoveTowerResult TowerManager::TryMoveTower(const Ref<TowerBehavior>& sourceTower, Row targetRow, int targetLocationId,
+EMoveTowerResult TowerManager::TryMoveTower(Ref<TowerBehavior> sourceTower, Row targetRow, int targetLocationId,
                                             bool isAutoCombine) {
     using enum EMoveTowerResult;
     const std::map<int, bool>& locks = LockMap(targetRow);

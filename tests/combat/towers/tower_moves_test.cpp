@@ -42,6 +42,12 @@ TEST_F(TowerMovesTest, BenchTowerMovesOntoAnEmptyStageSlot) {
     EXPECT_THAT(journal->lines, ElementsAre("drag 3 34"));
     EXPECT_EQ(saves->savedStage[1].x, 2);
     EXPECT_EQ(saves->savedFactory[2].x, 0);
+
+    const Ref<TowerBehavior> other = Factory(0);
+    EXPECT_EQ(Result(Towers().TryMoveTowerToStage(Towers().FactoryLocation2TowerMap().at(0), 2)), 34)
+        << "the bench's own entry, which the move empties, is as good a handle as any";
+    EXPECT_EQ(Stage(2), other);
+    EXPECT_EQ(other->m_iLocation, 2);
 }
 
 TEST_F(TowerMovesTest, EqualTowersMergeOneLevelUpUntilTheCapAndTheSourceIsAlwaysUsed) {
