@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <thread>
 
@@ -15,7 +16,7 @@ constexpr int TONE_RATE = 22050;
 constexpr const char* DRIVER_VARIABLE = "SDL_AUDIODRIVER";
 constexpr const char* FILE_VARIABLE = "SDL_DISKAUDIOFILE";
 /// What the output is opened with and the disk driver keeps: 16-bit stereo.
-constexpr int OUTPUT_RATE = 44100, OUTPUT_CHANNELS = 2;
+constexpr int OUTPUT_CHANNELS = 2;
 
 }  // namespace
 
@@ -53,12 +54,18 @@ void DiskSound::RunRealSeconds(float seconds) {
     }
 }
 
-std::vector<float> DiskSound::Levels(float window) {
+std::vector<std::int16_t> DiskSound::Written() {
     m_device.reset();
     const std::string raw = m_folder.Read("out.raw");
-    const auto* samples = reinterpret_cast<const std::int16_t*>(raw.data());
-    const std::size_t count = raw.size() / sizeof *samples;
-    const auto stretch = static_cast<std::size_t>(window * OUTPUT_RATE) * OUTPUT_CHANNELS;
+    std::vector<std::int16_t> samples(raw.size() / sizeof(std::int16_t));
+    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof samples[0]);
+    return samples;
+}
+
+std::vector<float> DiskSound::Levels(float window) {
+    const std::vector<std::int16_t> samples = Written();
+    const std::size_t count = samples.size();
+    const auto stretch = static_cast<std::size_t>(window * WRITTEN_RATE) * OUTPUT_CHANNELS;
 
     std::vector<float> levels;
     for (std::size_t begin = 0; begin + stretch <= count; begin += stretch) {

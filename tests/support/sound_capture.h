@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/assets/media.h"
 #include "platform/backends/sound_device.h"
 #include "support/temp_folder.h"
+
+/// Sample frames a second of what the output writes, in two channels of 16 bits.
+inline constexpr int WRITTEN_RATE = 44100;
 
 /// A mono sine tone at 22050 samples a second; `amplitude` is from 0 to 1.
 Samples ToneSamples(float hertz, float seconds, float amplitude = 0.5f);
@@ -20,6 +24,9 @@ public:
 
     /// Runs frames of about 1/60 s, at the wall clock's pace.
     void RunRealSeconds(float seconds);
+
+    /// Closes the output. What it wrote: each frame's left and then its right sample, at `WRITTEN_RATE`.
+    std::vector<std::int16_t> Written();
 
     /// Closes the output. The root mean square of each stretch of `window` seconds from the opening on, from 0
     /// (silence) to 1 (a square wave at full scale).

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -48,21 +50,29 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    /// The samples in the output's format; empty when they cannot be converted.
+    /// The samples in the output's format, every one of them; empty when they cannot be converted. The whole clip is
+    /// converted at once: the library's streams hold back the end of what they are given, and a flush drops it.
     SampleBytes Convert(const Samples& samples) const {
-        const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
-            SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(samples.channels), samples.rate, m_format,
-                               static_cast<Uint8>(m_channels), m_rate),
-            &SDL_FreeAudioStream);
-        const int bytes = static_cast<int>(samples.values.size() * sizeof samples.values[0]);
-        if (!stream || SDL_AudioStreamPut(stream.get(), samples.values.data(), bytes) != 0 ||
-            SDL_AudioStreamFlush(stream.get()) != 0) {
+        SDL_AudioCVT conversion;
+        if (SDL_BuildAudioCVT(&conversion, AUDIO_S16SYS, static_cast<Uint8>(samples.channels), samples.rate, m_format,
+                              static_cast<Uint8>(m_channels), m_rate) < 0) {
             LogSink::Error(fmt::format("A sound cannot be converted for the output: {}", SDL_GetError()));
             return {};
         }
-        SampleBytes converted(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())));
-        const int got = SDL_AudioStreamGet(stream.get(), converted.data(), static_cast<int>(converted.size()));
-        converted.resize(static_cast<std::size_t>(std::max(got, 0)));
+        const std::size_t frame = sizeof samples.values[0] * static_cast<std::size_t>(samples.channels);
+        const std::size_t bytes = samples.values.size() * sizeof samples.values[0] / frame * frame;
+        if (bytes == 0) return {};
+        // The conversion works in place and needs room for its longest stage.
+        SampleBytes converted(bytes * static_cast<std::size_t>(std::max(conversion.len_mult, 1)));
+        std::memcpy(converted.data(), samples.values.data(), bytes);
+        conversion.buf = converted.data();
+        conversion.len = static_cast<int>(bytes);
+        if (SDL_ConvertAudio(&conversion) != 0) {
+            LogSink::Error(fmt::format("A sound cannot be converted for the output: {}", SDL_GetError()));
+            return {};
+        }
+        converted.resize(static_cast<std::size_t>(conversion.len_cvt));
+        converted.shrink_to_fit();
         return converted;
     }
 

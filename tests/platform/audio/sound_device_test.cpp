@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
@@ -32,6 +34,32 @@ std::size_t FirstSilence(const std::vector<float>& levels, std::size_t from) {
     return from;
 }
 
+/// The frames of one sound in what the output wrote, from its first sample that is not silent to after its last.
+struct Stretch {
+    std::size_t begin = 0, end = 0;
+    std::size_t Frames() const { return end - begin; }
+};
+
+/// The sounds in the left channel of what was written, each set apart from the next by at least 5 ms of silence.
+std::vector<Stretch> SoundsIn(const std::vector<std::int16_t>& written) {
+    constexpr std::size_t GAP = WRITTEN_RATE / 200;
+    std::vector<Stretch> sounds;
+    for (std::size_t frame = 0; frame < written.size() / 2; ++frame) {
+        if (written[frame * 2] == 0) continue;
+        if (sounds.empty() || frame - sounds.back().end >= GAP) sounds.push_back({frame, frame});
+        sounds.back().end = frame + 1;
+    }
+    return sounds;
+}
+
+std::string Describe(const std::vector<Stretch>& sounds) {
+    std::string text = "sounds at frames:";
+    for (const Stretch& sound : sounds) {
+        text += fmt::format(" {}..{} ({})", sound.begin, sound.end, sound.Frames());
+    }
+    return text;
+}
+
 // What the output played is written to a file, so the levels over time show what a listener heard.
 TEST(SoundDeviceTest, OutputCarriesAToneAtItsVolumeForAsLongAsItPlays) {
     DiskSound output;
@@ -52,6 +80,28 @@ TEST(SoundDeviceTest, OutputCarriesAToneAtItsVolumeForAsLongAsItPlays) {
     EXPECT_THAT(levels[onset + 2], FloatNear(TONE_LEVEL, 0.03f));
     EXPECT_THAT(levels[end - 2], FloatNear(TONE_LEVEL / 2, 0.02f));
     EXPECT_EQ(FirstSound(levels, end), levels.size());
+}
+
+// A loop begins again right after its clip's last sample.
+TEST(SoundDeviceTest, ALoopRepeatsAtItsClipsLength) {
+    constexpr int RATE = 22050, FRAMES = 4411, BEAT = 220;
+    Samples clip{1, RATE, std::vector<std::int16_t>(FRAMES)};
+    std::fill_n(clip.values.begin(), BEAT, std::int16_t{8000});
+
+    DiskSound output;
+    const Ref<SoundSource> source = SceneObject::Create("Speaker")->AddComponent<SoundSource>();
+    source->SetClip(Make<SoundClip>("beat", clip));
+    source->SetLoops(true);
+    source->Play();
+    output.RunRealSeconds(1);
+
+    const std::vector<Stretch> sounds = SoundsIn(output.Written());
+    SCOPED_TRACE(Describe(sounds));
+    ASSERT_GE(sounds.size(), 4);
+    for (std::size_t i = 1; i + 1 < sounds.size(); ++i) {
+        EXPECT_EQ(sounds[i].begin - sounds[i - 1].begin, static_cast<std::size_t>(FRAMES * WRITTEN_RATE / RATE))
+            << "round " << i;
+    }
 }
 
 TEST(SoundDeviceTest, PausedAndStoppedSourcesAreSilent) {
