@@ -38,6 +38,7 @@ void SoundSource::Play() {
     if (!IsRunning() || LengthOf(m_clip) <= 0) return;
     m_playing = true;
     m_loopsNow = m_loops;
+    m_joined = false;
     ++m_take;
     m_startedAt = FrameClock::ExactRealTime();
 }
@@ -73,9 +74,21 @@ std::vector<SoundVoice> SoundSource::Voices() {
     for (const SoundSource* source : RunningSources()) {
         if (!source->IsSounding()) continue;
         voices.push_back({source->InstanceId(), source->m_clip, source->m_take, source->Position(),
-                          source->m_muted ? 0 : source->m_volume, source->m_loopsNow, source->IsPaused()});
+                          source->m_muted ? 0 : source->m_volume, source->m_loopsNow, source->IsPaused(),
+                          source->m_joined});
     }
     return voices;
+}
+
+void SoundSource::Joined(ObjectId source, std::uint32_t take, double position) {
+    const auto& sources = RunningSources();
+    const auto found = std::ranges::find_if(sources, [&](const SoundSource* each) {
+        return each->InstanceId() == source && each->m_take == take && each->IsSounding();
+    });
+    if (found == sources.end()) return;
+    SoundSource& joined = **found;
+    joined.m_startedAt = (joined.m_pausedAt >= 0 ? joined.m_pausedAt : FrameClock::ExactRealTime()) - position;
+    joined.m_joined = true;
 }
 
 void SoundSource::DescribeFields(FieldVisitor& fields) {

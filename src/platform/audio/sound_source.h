@@ -15,11 +15,15 @@ struct SoundVoice {
     float gain = 0;          ///< The volume, or 0 when muted.
     bool loops = false;
     bool paused = false;
+    /// Whether an output has begun to play this take. One that has not starts it from the beginning of its clip.
+    bool joined = false;
 };
 
 /// Plays a `SoundClip` on its object. It keeps its own time on the real clock, so it plays, pauses and ends the same
-/// whether a device is open or not: a headless run hears nothing and sees the rest. A source that is disabled, or whose
-/// object is deactivated, stops. While the application is paused, the sources that were playing pause with it.
+/// whether a device is open or not: a headless run hears nothing and sees the rest. A device that begins to play it
+/// tells it where, with `Joined`, and its time goes on from there, in step with what is heard. A source that is
+/// disabled, or whose object is deactivated, stops. While the application is paused, the sources that were playing
+/// pause with it.
 class SoundSource : public SceneComponent {
 public:
     const Ref<SoundClip>& Clip() const { return m_clip; }
@@ -51,6 +55,9 @@ public:
 
     /// The sources that are playing or paused, in the order they began to run.
     static std::vector<SoundVoice> Voices();
+    /// A device began to play the take of the source now, `position` seconds into its clip (into a round of a loop):
+    /// the source's time goes on from there. Nothing for a source that no longer plays that take.
+    static void Joined(ObjectId source, std::uint32_t take, double position);
 
     void DescribeFields(FieldVisitor& fields) override;
 
@@ -70,6 +77,7 @@ private:
     bool m_loops = false;
     bool m_playing = false;
     bool m_loopsNow = false;  ///< `m_loops` as it was at `Play`.
+    bool m_joined = false;    ///< A device plays the present take.
     std::uint32_t m_take = 0;
     double m_startedAt = 0;  ///< On the real clock, moved on by the length of each pause.
     double m_pausedAt = -1;  ///< On the real clock; negative while not paused.

@@ -105,7 +105,8 @@ struct Channel {
 
 class SdlSoundDevice : public SoundDevice {
 public:
-    SdlSoundDevice() { FrameLoop::Add(FramePhase::Render, {this, &SdlSoundDevice::Update}); }
+    /// It is fed once what was destroyed in the frame has gone and before the frame is drawn, which may take long.
+    SdlSoundDevice() { FrameLoop::Add(FramePhase::Destruction, {this, &SdlSoundDevice::Update}); }
 
     int VoiceCount() const override { return static_cast<int>(m_channels.size()); }
 
@@ -128,10 +129,15 @@ private:
         });
     }
 
+    /// A source that no output has played yet is begun at the start of its clip, and a loop at the start of a round,
+    /// since its copy repeats whole; the source's time is set to go on from there. One that another output played
+    /// before goes on where it is.
     Channel* Start(const SoundVoice& voice) {
         std::shared_ptr<const SampleBytes> bytes = CopyOf(voice.clip);
         const std::size_t frame = m_mixer.FrameBytes();
-        const std::size_t offset = voice.loops ? 0 : static_cast<std::size_t>(voice.position * m_mixer.Rate()) * frame;
+        const double from = voice.loops || !voice.joined ? 0 : voice.position;
+        const std::size_t offset = static_cast<std::size_t>(from * m_mixer.Rate()) * frame;
+        SoundSource::Joined(voice.source, voice.take, from);
         if (offset >= bytes->size()) return nullptr;
 
         Channel channel{.number = FreeChannel(), .take = voice.take, .bytes = bytes};

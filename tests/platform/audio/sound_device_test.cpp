@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -60,6 +63,17 @@ std::string Describe(const std::vector<Stretch>& sounds) {
     return text;
 }
 
+/// The root mean square of the left channel from `seconds` after `begin` for `span` seconds, as `Levels` gives it.
+float LevelAt(const std::vector<std::int16_t>& written, std::size_t begin, float seconds, float span) {
+    const auto first = begin + static_cast<std::size_t>(seconds * WRITTEN_RATE);
+    const auto count = static_cast<std::size_t>(span * WRITTEN_RATE);
+    double sum = 0;
+    for (std::size_t frame = first; frame < first + count && frame * 2 < written.size(); ++frame) {
+        sum += static_cast<double>(written[frame * 2]) * written[frame * 2];
+    }
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(count)) / 32768);
+}
+
 // What the output played is written to a file, so the levels over time show what a listener heard.
 TEST(SoundDeviceTest, OutputCarriesAToneAtItsVolumeForAsLongAsItPlays) {
     DiskSound output;
@@ -80,6 +94,32 @@ TEST(SoundDeviceTest, OutputCarriesAToneAtItsVolumeForAsLongAsItPlays) {
     EXPECT_THAT(levels[onset + 2], FloatNear(TONE_LEVEL, 0.03f));
     EXPECT_THAT(levels[end - 2], FloatNear(TONE_LEVEL / 2, 0.02f));
     EXPECT_EQ(FirstSound(levels, end), levels.size());
+}
+
+// A shot is loud for its first moments only. The source may have been played a while before the output looks, as in a
+// long frame: the output still begins it at its first sample.
+TEST(SoundDeviceTest, AShortSoundIsHeardWholeFromItsFirstSample) {
+    Samples shot = ToneSamples(880, 0.02f);
+    const Samples tail = ToneSamples(880, 0.1f, 0.05f);
+    shot.values.insert(shot.values.end(), tail.values.begin(), tail.values.end());
+    const std::size_t shotFrames = shot.values.size() * WRITTEN_RATE / static_cast<std::size_t>(shot.rate);
+
+    DiskSound output;
+    const Ref<SoundSource> source = SceneObject::Create("Speaker")->AddComponent<SoundSource>();
+    source->SetClip(Make<SoundClip>("shot", shot));
+    output.RunRealSeconds(0.1f);
+    source->Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    output.RunRealSeconds(0.3f);
+    EXPECT_FALSE(source->IsPlaying());
+
+    const std::vector<std::int16_t> written = output.Written();
+    const std::vector<Stretch> sounds = SoundsIn(written);
+    SCOPED_TRACE(Describe(sounds));
+    ASSERT_EQ(sounds.size(), 1);
+    EXPECT_NEAR(static_cast<double>(sounds[0].Frames()), static_cast<double>(shotFrames), WRITTEN_RATE / 1000.0);
+    EXPECT_THAT(LevelAt(written, sounds[0].begin, 0.002f, 0.015f), FloatNear(TONE_LEVEL, 0.03f));
+    EXPECT_THAT(LevelAt(written, sounds[0].begin, 0.04f, 0.05f), FloatNear(TONE_LEVEL / 10, 0.005f));
 }
 
 // A loop begins again right after its clip's last sample.

@@ -120,6 +120,42 @@ TEST_F(SoundSourceTest, VoicesAreTheSourcesHeardWithTheirGainAndTake) {
     EXPECT_TRUE(SoundSource::Voices().empty());
 }
 
+// An output that begins a source later than it was played, or a loop at the start of a round, sets the source's time
+// to what is heard: it ends, or goes round, that much later.
+TEST_F(SoundSourceTest, AnOutputThatJoinsATakeSetsItsTime) {
+    const Ref<SoundSource> loop = SceneObject::Create("Loop")->AddComponent<SoundSource>();
+    for (const Ref<SoundSource>& each : {source, loop}) {
+        each->SetClip(HalfSecondClip());
+        each->Play();
+    }
+    loop->SetLoops(true);
+    loop->Play();
+    RunSeconds(0.125f);
+    const std::vector<SoundVoice> unheard = SoundSource::Voices();
+    ASSERT_EQ(unheard.size(), 2);
+    EXPECT_FALSE(unheard[0].joined || unheard[1].joined);
+
+    SoundSource::Joined(source->InstanceId(), unheard[0].take + 1, 0);  // A take that is over: nothing.
+    EXPECT_THAT(source->Position(), DoubleNear(0.125, 1e-6));
+    SoundSource::Joined(source->InstanceId(), unheard[0].take, 0);
+    SoundSource::Joined(loop->InstanceId(), unheard[1].take, 0.25);
+    EXPECT_TRUE(SoundSource::Voices().at(0).joined);
+    RunSeconds(0.375f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_THAT(source->Position(), DoubleNear(0.375, 1e-6));
+    EXPECT_THAT(loop->Position(), DoubleNear(0.125, 1e-6));
+    RunSeconds(0.125f);
+    EXPECT_FALSE(source->IsPlaying());
+
+    loop->Pause();
+    SoundSource::Joined(loop->InstanceId(), unheard[1].take, 0);
+    RunSeconds(1);
+    EXPECT_TRUE(loop->IsPaused());
+    EXPECT_EQ(loop->Position(), 0);
+    loop->Play();
+    EXPECT_FALSE(SoundSource::Voices().at(0).joined);
+}
+
 TEST(SoundSourceContentTest, ContentSetsTheClipAndHowItPlays) {
     const TestContent content{{
         {"builtin/beep.wav", TestWav(4000)},
