@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "platform/audio/sound_source.h"
 #include "platform/backends/sound_device.h"
 #include "platform/core/log_sink.h"
+#include "platform/frame/frame_clock.h"
 #include "platform/frame/frame_loop.h"
 
 namespace {
@@ -101,6 +103,8 @@ struct Channel {
     int volume = -1;
     bool paused = false;
     bool seen = false;
+    /// When the source's time comes to the end of its clip, on the real clock; never for a loop or while paused.
+    double endsAt = std::numeric_limits<double>::infinity();
 };
 
 class SdlSoundDevice : public SoundDevice {
@@ -112,18 +116,30 @@ public:
 
 private:
     void Update() {
+        const double now = FrameClock::ExactRealTime();  // Before the voices' positions are read.
         for (auto& [source, channel] : m_channels) {
             channel.seen = false;
         }
         for (const SoundVoice& voice : SoundSource::Voices()) {
             auto found = m_channels.find(voice.source);
             if (found != m_channels.end() && found->second.take != voice.take) {
-                m_channels.erase(found);  // Its chunk halts the channel as it goes.
+                Release(std::move(found->second), now);
+                m_channels.erase(found);
                 found = m_channels.end();
             }
-            if (Channel* channel = found != m_channels.end() ? &found->second : Start(voice)) Follow(*channel, voice);
+            if (Channel* channel = found != m_channels.end() ? &found->second : Start(voice)) {
+                Follow(*channel, voice, now);
+            }
         }
-        std::erase_if(m_channels, [](const auto& entry) { return !entry.second.seen; });
+        for (auto entry = m_channels.begin(); entry != m_channels.end();) {
+            if (entry->second.seen) {
+                ++entry;
+                continue;
+            }
+            Release(std::move(entry->second), now);
+            entry = m_channels.erase(entry);
+        }
+        std::erase_if(m_endings, [](const Channel& channel) { return Mix_Playing(channel.number) == 0; });
         std::erase_if(m_copies, [](const auto& entry) {
             return !Exists(entry.second.clip.lock()) && entry.second.bytes.use_count() == 1;
         });
@@ -150,8 +166,17 @@ private:
         return &m_channels.insert_or_assign(voice.source, std::move(channel)).first->second;
     }
 
-    void Follow(Channel& channel, const SoundVoice& voice) {
+    /// A channel whose source no longer plays it. If the source's time came to the end of the clip, the channel plays
+    /// out what the mixer has not yet taken of it, which may be as much as a buffer's worth or more where the output
+    /// lags; else, as when the source was stopped, its chunk halts it as it goes.
+    void Release(Channel&& channel, double now) {
+        if (now >= channel.endsAt) m_endings.push_back(std::move(channel));
+    }
+
+    void Follow(Channel& channel, const SoundVoice& voice, double now) {
         channel.seen = true;
+        channel.endsAt = voice.loops || voice.paused ? std::numeric_limits<double>::infinity()
+                                                     : now + voice.clip->Length() - voice.position;
         const int volume = static_cast<int>(std::lround(voice.gain * MIX_MAX_VOLUME));
         if (volume != channel.volume) Mix_Volume(channel.number, channel.volume = volume);
         if (voice.paused == channel.paused) return;
@@ -162,6 +187,9 @@ private:
     int FreeChannel() {
         std::vector<bool> taken(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
         for (const auto& [source, channel] : m_channels) {
+            taken[static_cast<std::size_t>(channel.number)] = true;
+        }
+        for (const Channel& channel : m_endings) {
             taken[static_cast<std::size_t>(channel.number)] = true;
         }
         for (std::size_t number = 0; number < taken.size(); ++number) {
@@ -180,6 +208,7 @@ private:
     Mixer m_mixer;
     std::unordered_map<ObjectId, ClipCopy> m_copies;
     std::unordered_map<ObjectId, Channel> m_channels;  ///< By source.
+    std::vector<Channel> m_endings;                    ///< Of sources that came to their ends, still playing.
 };
 
 }  // namespace

@@ -74,6 +74,19 @@ float LevelAt(const std::vector<std::int16_t>& written, std::size_t begin, float
     return static_cast<float>(std::sqrt(sum / static_cast<double>(count)) / 32768);
 }
 
+/// Samples that hold one value, so that the sound they make starts and ends with a sample that is not silent.
+Samples Steady(int channels, int rate, int frames) {
+    return {channels, rate, std::vector<std::int16_t>(static_cast<std::size_t>(frames * channels), 8000)};
+}
+
+/// Runs frames until the source has played its clip, and a little longer.
+void RunUntilEnded(DiskSound& output, const SoundSource& source) {
+    for (int frame = 0; frame < 300 && source.IsPlaying(); ++frame) {
+        output.RunRealSeconds(0.016f);
+    }
+    output.RunRealSeconds(0.05f);
+}
+
 // What the output played is written to a file, so the levels over time show what a listener heard.
 TEST(SoundDeviceTest, OutputCarriesAToneAtItsVolumeForAsLongAsItPlays) {
     DiskSound output;
@@ -120,6 +133,32 @@ TEST(SoundDeviceTest, AShortSoundIsHeardWholeFromItsFirstSample) {
     EXPECT_NEAR(static_cast<double>(sounds[0].Frames()), static_cast<double>(shotFrames), WRITTEN_RATE / 1000.0);
     EXPECT_THAT(LevelAt(written, sounds[0].begin, 0.002f, 0.015f), FloatNear(TONE_LEVEL, 0.03f));
     EXPECT_THAT(LevelAt(written, sounds[0].begin, 0.04f, 0.05f), FloatNear(TONE_LEVEL / 10, 0.005f));
+}
+
+// The output converts each clip to its own rate and channels: every sample of the clip is heard, however many there
+// are and whatever their rate.
+TEST(SoundDeviceTest, AConvertedClipKeepsItsLengthToTheFrame) {
+    struct Case {
+        int channels, rate, frames;
+    };
+    const std::vector<Case> cases{
+        {1, 22050, 513}, {1, 22050, 4417}, {2, 22050, 1024}, {2, 44100, 2999}, {1, 11025, 3001}};
+    DiskSound output;
+    const Ref<SoundSource> source = SceneObject::Create("Speaker")->AddComponent<SoundSource>();
+    output.RunRealSeconds(0.05f);
+    for (const Case& each : cases) {
+        source->SetClip(Make<SoundClip>("steady", Steady(each.channels, each.rate, each.frames)));
+        source->Play();
+        RunUntilEnded(output, *source);
+    }
+
+    const std::vector<Stretch> sounds = SoundsIn(output.Written());
+    SCOPED_TRACE(Describe(sounds));
+    ASSERT_EQ(sounds.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(sounds[i].Frames(), static_cast<std::size_t>(cases[i].frames * WRITTEN_RATE / cases[i].rate))
+            << cases[i].channels << " channels at " << cases[i].rate;
+    }
 }
 
 // A loop begins again right after its clip's last sample.
