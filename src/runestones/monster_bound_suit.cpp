@@ -169,8 +169,8 @@ bool MonsterBoundSuit::DealExtraHit(MonsterBehavior& victim, const Ref<UnitEntit
     return victim.m_health->ApplyDamage(*detail, false);
 }
 
-void MonsterBoundSuit::DealExtraHitsAround(Vector3 center, float radius, const Ref<UnitEntity>& attacker,
-                                           Value damage, EDamageType damageType, EDamageBy origin) {
+void MonsterBoundSuit::DealExtraHitsAround(Vector3 center, float radius, const Ref<UnitEntity>& attacker, Value damage,
+                                           EDamageType damageType, EDamageBy origin) {
     // A copy of its own, as a hit may set off another query.
     RangeQueryBuffer found;
     const int count = GameUtil::OverlapSphere_Monster(center, radius, found);
