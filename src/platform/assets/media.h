@@ -30,6 +30,8 @@ struct Vertex {
 struct Geometry {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;  ///< Three a triangle, each below the number of vertices.
+    /// Whether the triangles bound a convex solid, so that its outline from any side is the convex hull of its corners.
+    bool convex = false;
 
     std::size_t SizeInBytes() const { return vertices.size() * sizeof(Vertex) + indices.size() * sizeof(indices[0]); }
 };

@@ -66,15 +66,37 @@ private:
     SoundState m_state = SoundState::Loaded;
 };
 
+/// Where two triangles of a mesh meet, or where one ends.
+struct MeshEdge {
+    std::uint32_t from = 0;  ///< Vertex indices.
+    std::uint32_t to = 0;
+    std::int32_t left = 0;  ///< Triangle indices; `right` is -1 at a border.
+    std::int32_t right = -1;
+};
+
 /// A shape to draw.
 class Mesh : public Asset {
 public:
     Mesh(std::string name, Geometry geometry);
 
     const Geometry& GetGeometry() const { return m_geometry.Get(); }
+    /// The corners of the smallest box about its vertices; the origin for a mesh without any.
+    Vector3 Lowest() const { return m_lowest; }
+    Vector3 Highest() const { return m_highest; }
+
+    /// Only for a convex mesh, whose outline seen from a direction runs along the edges between the triangles that
+    /// face it and those that do not: each edge once, vertices that share a place counting as one.
+    const std::vector<MeshEdge>& Edges() const { return m_edges; }
+    /// Of each triangle, not of unit length.
+    const std::vector<Vector3>& FaceNormals() const { return m_faceNormals; }
 
 private:
     void Dismantle() override { m_geometry.Clear(); }
+    void FindEdges();
 
     AssetPayload<Geometry> m_geometry;
+    Vector3 m_lowest;
+    Vector3 m_highest;
+    std::vector<MeshEdge> m_edges;
+    std::vector<Vector3> m_faceNormals;
 };

@@ -1,6 +1,8 @@
 #include "platform/assets/primitives.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -31,7 +33,8 @@ struct OutlinePoint {
     Vector2 normal;
 };
 
-/// Sweeps an outline round the y axis. It runs from the top, outwards and down.
+/// Sweeps an outline round the y axis. It runs from the top, outwards and down. Where it touches the axis, its
+/// points there are one, so the strip beside it is a fan of triangles rather than quads.
 void AddSwept(Geometry& geometry, const std::vector<OutlinePoint>& outline, int segments = ROUND_SEGMENTS) {
     for (std::size_t row = 0; row < outline.size(); ++row) {
         for (int column = 0; column <= segments; ++column) {
@@ -42,7 +45,14 @@ void AddSwept(Geometry& geometry, const std::vector<OutlinePoint>& outline, int 
             const std::uint32_t index = geometry.vertices.size();
             const std::uint32_t above = index - (segments + 1);
             geometry.vertices.push_back({place(outline[row].position), place(outline[row].normal), uv});
-            if (row > 0 && column > 0) AddQuad(geometry, above - 1, above, index, index - 1);
+            if (row == 0 || column == 0) continue;
+            if (outline[row - 1].position.x == 0) {
+                geometry.indices.insert(geometry.indices.end(), {above - 1, index, index - 1});
+            } else if (outline[row].position.x == 0) {
+                geometry.indices.insert(geometry.indices.end(), {above - 1, above, index});
+            } else {
+                AddQuad(geometry, above - 1, above, index, index - 1);
+            }
         }
     }
 }
@@ -65,7 +75,8 @@ void AddSphere(Geometry& geometry) {
     std::vector<OutlinePoint> outline;
     for (int band = 0; band <= SPHERE_BANDS; ++band) {
         const float angle = PI * band / SPHERE_BANDS;
-        const Vector2 normal{std::sin(angle), std::cos(angle)};
+        // The sine of the float nearest to pi is not quite 0, and the bottom pole is on the axis like the top one.
+        const Vector2 normal = band == SPHERE_BANDS ? Vector2{0, -1} : Vector2{std::sin(angle), std::cos(angle)};
         outline.push_back({normal * RADIUS, normal});
     }
     AddSwept(geometry, outline);
@@ -77,6 +88,9 @@ void AddColumn(Geometry& geometry, float topRadius) {
     AddBand(geometry, {topRadius, RADIUS}, {RADIUS, -RADIUS});
     AddBand(geometry, {RADIUS, -RADIUS}, {0, -RADIUS});
 }
+
+/// The shapes that are convex solids.
+constexpr std::string_view SOLIDS[] = {"cube", "sphere", "cylinder", "cone"};
 
 constexpr std::pair<std::string_view, void (*)(Geometry&)> SHAPES[] = {
     {"cube", &AddCube},
@@ -102,6 +116,7 @@ std::optional<Geometry> MakePrimitive(std::string_view name) {
         if (shapeName != name) continue;
         Geometry geometry;
         add(geometry);
+        geometry.convex = std::ranges::find(SOLIDS, name) != std::end(SOLIDS);
         return geometry;
     }
     return std::nullopt;

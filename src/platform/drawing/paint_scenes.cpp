@@ -6,6 +6,7 @@
 #include "platform/assets/material.h"
 #include "platform/drawing/painter.h"
 #include "platform/frame/frame_loop.h"
+#include "platform/math/convex_hull.h"
 #include "platform/render/displays.h"
 #include "platform/render/renderable.h"
 #include "platform/render/scene_camera.h"
@@ -79,10 +80,31 @@ Ref<Material> ShadowMaterial() {
     return material;
 }
 
-/// Joins neighbours that differ in nothing but their loose triangles.
-std::vector<DrawCall> Batched(std::vector<DrawCall> calls) {
+/// Takes the x-y plane of a flat to the level ground at `height`, x to x and y to z.
+Matrix4 GroundPlane(float height) {
+    Matrix4 ground;
+    ground.columns[1] = {0, 0, 1, 0};
+    ground.columns[2] = {0, 1, 0, 0};
+    ground.columns[3] = {0, height, 0, 1};
+    return ground;
+}
+
+/// Lays a pass's loose triangles out in the order of its calls, and joins neighbours that differ in nothing but
+/// which of them they draw. They are the last of the list's when the pass has been painted.
+std::vector<DrawCall> Batched(std::vector<DrawCall> calls, std::vector<std::uint32_t>& looseIndices) {
+    std::size_t start = looseIndices.size();
+    for (const DrawCall& call : calls) {
+        if (!call.mesh) start = std::min(start, call.firstIndex);
+    }
+    std::vector<std::uint32_t> laidOut;
+    laidOut.reserve(looseIndices.size() - start);
     std::vector<DrawCall> batches;
     for (DrawCall& call : calls) {
+        if (!call.mesh) {
+            const auto first = looseIndices.begin() + static_cast<std::ptrdiff_t>(call.firstIndex);
+            call.firstIndex = start + laidOut.size();
+            laidOut.insert(laidOut.end(), first, first + static_cast<std::ptrdiff_t>(call.indexCount));
+        }
         DrawCall* last = batches.empty() || batches.back().mesh || call.mesh ? nullptr : &batches.back();
         if (last && last->firstIndex + last->indexCount == call.firstIndex && last->state == call.state) {
             last->indexCount += call.indexCount;
@@ -90,13 +112,15 @@ std::vector<DrawCall> Batched(std::vector<DrawCall> calls) {
             batches.push_back(std::move(call));
         }
     }
+    std::ranges::copy(laidOut, looseIndices.begin() + static_cast<std::ptrdiff_t>(start));
     return batches;
 }
 
 class CameraPass {
 public:
-    CameraPass(const SceneCamera& camera, DrawList& list) : m_camera(camera), m_painter(list) {
+    CameraPass(const SceneCamera& camera, DrawList& list) : m_camera(camera), m_list(list), m_painter(list) {
         m_painter.SetViewRotation(camera.GetTransform().GetRotation());
+        m_painter.SetView(camera.WorldToClip(), Viewport::Size());
     }
 
     DrawPass Paint() {
@@ -106,7 +130,7 @@ public:
         PaintShadows();
         ForEachRunning<CameraFog>(m_camera.Owner(), [this](const CameraFog& fog) { SetFog(fog); });
         m_pass.toClip = m_camera.WorldToClip();
-        m_pass.calls = Batched(Sorted(m_painter.TakeCalls()));
+        m_pass.calls = Batched(Sorted(m_painter.TakeCalls()), m_list.looseIndices);
         return std::move(m_pass);
     }
 
@@ -129,14 +153,72 @@ private:
             m_casters.push_back({display->GetMesh(), pose});
     }
 
+    /// The shadow of a convex solid is the hull of its corners laid flat: one polygon in place of its triangles, which
+    /// would each cover a part of it and, but for the stencil, darken it twice over.
     void PaintShadows() {
         if (!m_shadowLight || m_casters.empty() || m_shadowLight->towardsLight.y < MIN_SHADOW_SLOPE) return;
-        const Matrix4 flatten = Flattening(m_shadowLight->towardsLight, m_shadowLight->height + SHADOW_LIFT);
+        const float height = m_shadowLight->height + SHADOW_LIFT;
+        const Matrix4 flatten = Flattening(m_shadowLight->towardsLight, height);
         const Ref<Material> material = ShadowMaterial();
+        const Look look{material.get(), nullptr, m_shadowLight->color, 0, std::nullopt};
         for (const auto& [mesh, pose] : m_casters) {
-            m_painter.SetPose(flatten * pose);
-            m_painter.DrawMesh(mesh, {material.get(), nullptr, m_shadowLight->color, 0, std::nullopt});
+            if (Top(*mesh, pose) <= height) continue;
+            const Matrix4 toGround = flatten * pose;
+            if (!mesh->GetGeometry().convex) {
+                m_painter.SetPose(toGround);
+                m_painter.DrawMesh(mesh, look);
+                continue;
+            }
+            m_painter.SetPose(GroundPlane(height));
+            FlatMesh& outline = m_painter.BeginFlat();
+            for (const Vector2 corner : ConvexHull(OutlineCorners(*mesh, pose, toGround))) {
+                const int index = outline.AddVertex({corner, {}});
+                if (index >= 2) outline.AddTriangle(0, index - 1, index);
+            }
+            m_painter.DrawFlat(look);
         }
+    }
+
+    /// On the ground, the corners of a convex mesh's outline seen from the light, and perhaps a few more inside it:
+    /// the ends of the edges between the triangles that face the light and those that do not. All its corners when
+    /// its pose flattens it.
+    std::vector<Vector2> OutlineCorners(const Mesh& mesh, const Matrix4& pose, const Matrix4& toGround) {
+        // A normal n turns with the pose to x (y × z) + ..., whose product with the light's direction is n's with this.
+        const Vector3 x = pose.columns[0].XYZ(), y = pose.columns[1].XYZ(), z = pose.columns[2].XYZ();
+        const Vector3 light = m_shadowLight->towardsLight;
+        const Vector3 lightInMesh{Dot(light, Cross(y, z)), Dot(light, Cross(z, x)), Dot(light, Cross(x, y))};
+        m_facesLight.clear();
+        for (const Vector3 normal : mesh.FaceNormals())
+            m_facesLight.push_back(Dot(normal, lightInMesh) > 0);
+
+        const std::vector<Vertex>& vertices = mesh.GetGeometry().vertices;
+        std::vector<Vector2> corners;
+        const auto add = [&](std::uint32_t vertex) {
+            const Vector3 corner = toGround.ApplyToPoint(vertices[vertex].position);
+            corners.push_back({corner.x, corner.z});
+        };
+        for (const MeshEdge& edge : mesh.Edges()) {
+            if (edge.right >= 0 && m_facesLight[edge.left] == m_facesLight[edge.right]) continue;
+            add(edge.from);
+            add(edge.to);
+        }
+        if (corners.size() < 3) {
+            corners.clear();
+            for (std::uint32_t vertex = 0; vertex < vertices.size(); ++vertex)
+                add(vertex);
+        }
+        return corners;
+    }
+
+    /// The height of the mesh's highest point: what does not rise above the shadows, as the ground and what lies flat
+    /// on it or under it, casts none.
+    static float Top(const Mesh& mesh, const Matrix4& pose) {
+        const Vector3 low = mesh.Lowest(), high = mesh.Highest();
+        const auto rise = [&pose](int axis, float from, float to) {
+            const float slope = pose.columns[axis].y;
+            return std::max(slope * from, slope * to);
+        };
+        return pose.columns[3].y + rise(0, low.x, high.x) + rise(1, low.y, high.y) + rise(2, low.z, high.z);
     }
 
     void AddLight(const SceneLight& light) {
@@ -188,15 +270,18 @@ private:
     };
 
     const SceneCamera& m_camera;
+    DrawList& m_list;
     Painter m_painter;
     DrawPass m_pass;
     std::vector<ShadowCaster> m_casters;
+    std::vector<char> m_facesLight;  ///< Of each triangle of the caster at hand.
     std::optional<ShadowLight> m_shadowLight;
 };
 
 class CanvasPass {
 public:
-    CanvasPass(const UiCanvas& canvas, DrawList& list) : m_canvas(canvas), m_painter(list, canvas.PixelsPerUnit()) {}
+    CanvasPass(const UiCanvas& canvas, DrawList& list)
+        : m_canvas(canvas), m_list(list), m_painter(list, canvas.PixelsPerUnit()) {}
 
     DrawPass Paint() {
         const Vector3 center{Viewport::Size().x / 2, Viewport::Size().y / 2, 0};
@@ -209,7 +294,7 @@ public:
         const float depth = CANVAS_DEPTH * m_canvas.PixelsPerUnit();
         const Matrix4 toClip = Matrix4::Orthographic(center.y, Viewport::Aspect(), -depth, depth) *
                                Matrix4::Compose(-center, {}, Vector3::ONE);
-        return {toClip, {CANVAS_LIGHT}, {}, Batched(std::move(calls))};
+        return {toClip, {CANVAS_LIGHT}, {}, Batched(std::move(calls), m_list.looseIndices)};
     }
 
 private:
@@ -231,6 +316,7 @@ private:
     }
 
     const UiCanvas& m_canvas;
+    DrawList& m_list;
     Painter m_painter;
 };
 

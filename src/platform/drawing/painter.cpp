@@ -1,5 +1,6 @@
 #include "platform/drawing/painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/assets/material.h"
@@ -103,8 +104,25 @@ void Painter::DrawText(const TextLayout& text, const TextPlacement& placement, c
 }
 
 FlatMesh& Painter::BeginFlat() {
-    m_flat.Begin(IsCanvas() ? m_pixelsPerUnit : WORLD_PIXELS_PER_UNIT);
+    m_flat.Begin(PixelsPerUnit());
     return m_flat;
+}
+
+// How far a step along the object's x or y axis moves on the screen from its origin, whichever is further.
+float Painter::PixelsPerUnit() const {
+    if (IsCanvas()) return m_pixelsPerUnit;
+    if (!m_view) return WORLD_PIXELS_PER_UNIT;
+    const auto onScreen = [this](const Vector4& point) -> std::optional<Vector2> {
+        const Vector4 clip = m_view->toClip * point;
+        if (!(clip.w > 0)) return std::nullopt;
+        return Scaled(Vector2{clip.x, clip.y} / clip.w, m_view->screenSize / 2);
+    };
+    const Vector4& origin = m_pose.columns[3];
+    const std::optional<Vector2> center = onScreen(origin), right = onScreen(origin + m_pose.columns[0]),
+                                 up = onScreen(origin + m_pose.columns[1]);
+    if (!center || !right || !up) return WORLD_PIXELS_PER_UNIT;
+    const float pixels = std::max((*right - *center).Length(), (*up - *center).Length());
+    return pixels > 0 && std::isfinite(pixels) ? pixels : WORLD_PIXELS_PER_UNIT;
 }
 
 void Painter::DrawFlat(const Look& look) {

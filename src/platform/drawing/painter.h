@@ -37,6 +37,8 @@ public:
     void SetViewRotation(Rotation rotation) { m_viewRotation = rotation; }
     Rotation ViewRotation() const { return m_viewRotation; }
     void SetClip(std::optional<Rect> clip) { m_clip = clip; }
+    /// For the world: how the pass's space meets the screen, so that what is flat is made for its size there.
+    void SetView(const Matrix4& toClip, Vector2 screenSize) { m_view = {toClip, screenSize}; }
 
     void DrawMesh(const Ref<Mesh>& mesh, const Look& look);
     void DrawText(const TextLayout& text, const TextPlacement& placement, const Look& look);
@@ -51,12 +53,19 @@ private:
     DrawCall CallFor(const Look& look) const;
     void AddLoose(const Matrix4& pose, const Look& look, bool isText);
     bool IsCanvas() const { return m_pixelsPerUnit > 0; }
+    /// Of the object that draws next, on the screen.
+    float PixelsPerUnit() const;
 
     DrawList& m_list;
     float m_pixelsPerUnit = 0;
     Matrix4 m_pose;
     Rotation m_viewRotation;
     std::optional<Rect> m_clip;
+    struct View {
+        Matrix4 toClip;
+        Vector2 screenSize;
+    };
+    std::optional<View> m_view;
     FlatMesh m_flat;
     std::vector<DrawCall> m_calls;
 };

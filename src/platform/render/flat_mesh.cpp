@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr int CORNER_SEGMENTS = 8;
+constexpr int MAX_CORNER_SEGMENTS = 8;
+/// How far, in pixels, the straight pieces of a rounded corner may stray inside its arc.
+constexpr float CORNER_TOLERANCE = 0.1f;
 
 /// The two ends of a stretch and, between them, the inner edges of its borders.
 using Cuts = std::array<float, 4>;
@@ -16,6 +18,13 @@ Cuts CutAt(float start, float length, float firstBorder, float lastBorder) {
     const float borders = firstBorder + lastBorder;
     const float fit = borders > length ? length / borders : 1;
     return {start, start + firstBorder * fit, start + length - lastBorder * fit, start + length};
+}
+
+/// As few as keep a corner of this radius round to within the tolerance.
+int CornerSegments(float radiusPixels) {
+    if (!(radiusPixels > CORNER_TOLERANCE)) return 1;
+    const float widest = 2 * std::acos(1 - CORNER_TOLERANCE / radiusPixels);
+    return Clamp(static_cast<int>(std::ceil(PI / 2 / widest)), 1, MAX_CORNER_SEGMENTS);
 }
 
 /// As fractions of a texture's side. The ends keep half a pixel inside, so that no neighbour on a sheet shows.
@@ -67,11 +76,12 @@ void FlatMesh::AddRoundedBox(Rect area, float radius) {
     // Each point of the outline has a solid vertex half a pixel inside it and a clear one half a pixel outside.
     const int center = AddVertex({area.Center(), {}});
     const Vector2 reach = area.Size() / 2 - Vector2::ONE * radius;
+    const int segments = CornerSegments(radius * m_pixelsPerUnit);
     float angle = 0;
     for (const Vector2 corner : {Vector2{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}) {
         const Vector2 hub = area.Center() + Scaled(reach, corner);
-        for (int i = 0; i <= CORNER_SEGMENTS; ++i) {
-            const float turn = angle + PI / 2 * static_cast<float>(i) / CORNER_SEGMENTS;
+        for (int i = 0; i <= segments; ++i) {
+            const float turn = angle + PI / 2 * static_cast<float>(i) / segments;
             const Vector2 outwards{std::cos(turn), std::sin(turn)};
             AddVertex({hub + outwards * (radius - halfPixel), {}});
             AddVertex({hub + outwards * (radius + halfPixel), {}, Color::WHITE.WithAlpha(0)});

@@ -18,6 +18,9 @@ public:
     /// Empties it for an object that is shown this large.
     void Begin(float pixelsPerUnit);
 
+    /// Of the object that it is made for, as shown.
+    float PixelsPerUnit() const { return m_pixelsPerUnit; }
+
     /// Null, the default, for colour alone.
     const Ref<Texture>& GetTexture() const { return m_texture; }
     void SetTexture(Ref<Texture> texture) { m_texture = std::move(texture); }
@@ -29,7 +32,7 @@ public:
 
     /// `uv` runs from the top left of `area`.
     void AddBox(Rect area, Rect uv = {0, 0, 1, 1});
-    /// With a smooth outline.
+    /// With an outline that is round at the size it is shown.
     void AddRoundedBox(Rect area, float radius);
     /// Takes the sprite's texture too. A pixel of its border is `borderScale` units wide, or less if there is no room;
     /// at 0 the borders stretch with the rest.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/stock_assets.h"
+#include "platform/assets/texture.h"
 #include "platform/core/numbers.h"
 #include "platform/drawing/painter.h"
 #include "platform/frame/frame_clock.h"
@@ -18,6 +20,9 @@ const ComponentRegistration<ParticleSystem> registration;
 constinit detail::RunningList<ParticleSystem> running;
 
 const FrameHook simulate(FramePhase::Animation, &ParticleSystem::SimulateRunning);
+
+/// In pixels on the screen: the stock circle is four times as wide, so that it only ever shrinks.
+constexpr float PICTURED_DISC_RADIUS = 32;
 
 }  // namespace
 
@@ -90,7 +95,15 @@ void ParticleSystem::Draw(Painter& painter) {
         painter.SetPose(pose * Matrix4::Compose(local, facing, unscaled));
         // Made at its own size, so that its outline is smooth also where a unit is a pixel, as on a canvas.
         const float size = particle.size;
-        painter.BeginFlat().AddRoundedBox({-size / 2, -size / 2, size, size}, size / 2);
+        const Rect area{-size / 2, -size / 2, size, size};
+        FlatMesh& disc = painter.BeginFlat();
+        // A small disc is a picture of one on two triangles, which the picture's smaller copies keep smooth.
+        if (size / 2 * disc.PixelsPerUnit() < PICTURED_DISC_RADIUS) {
+            if (!Exists(m_disc)) m_disc = StockSprite("circle");
+            disc.AddSprite(*m_disc, area, 0);
+        } else {
+            disc.AddRoundedBox(area, size / 2);
+        }
         painter.DrawFlat(LookWith(particle.color.WithAlpha(particle.color.a * Clamp(left, 0.0f, 1.0f))));
     }
     painter.SetPose(pose);

@@ -6,6 +6,8 @@
 #include "platform/frame/random.h"
 #include "platform/render/renderable.h"
 
+class Sprite;
+
 /// Where a particle system keeps its particles once they are born.
 enum class SimulationSpace { Local, World };
 
@@ -99,6 +101,7 @@ private:
 
     std::vector<Particle> m_particles;
     RandomGenerator m_random;
+    Ref<Sprite> m_disc;  ///< Held, so that its picture stays on the GPU between frames.
     float m_startLifetime = 1;
     float m_startSpeed = 1;
     float m_startSize = 0.2f;

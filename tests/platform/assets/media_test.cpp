@@ -40,7 +40,7 @@ void ExpectFrontsAlongNormals(const Geometry& geometry) {
     for (std::size_t i = 0; i < geometry.indices.size(); i += 3) {
         const auto corner = [&](int n) { return geometry.vertices.at(geometry.indices.at(i + n)); };
         const Vector3 front = Cross(corner(1).position - corner(0).position, corner(2).position - corner(0).position);
-        if (front.Length() < 1e-6f) continue;  // At a pole.
+        ASSERT_GT(front.Length(), 1e-6f) << "triangle " << i / 3 << " has no area";
         ASSERT_GT(Dot(front.Normalized(), corner(0).normal), 0.9f) << "triangle " << i / 3;
     }
 }

@@ -78,6 +78,58 @@ TEST_F(RenderExtras, ShadowsFallOnTheGroundAwayFromTheLightAndOverlapWithoutDark
     EXPECT_THAT(At(0, 120), IsColor(0xffffff));
 }
 
+constexpr std::string_view SUN = R"("Sun": {"rotation": [45, 0, 0], "SceneLight": {"shadows": true}})";
+
+TEST_F(RenderExtras, WhatLiesOnOrUnderTheGroundCastsNoShadowOverTheShadowsOfTheRest) {
+    // As a map's terrain is: a ground and a slab under it, both casting as renderers do unless they are told not to.
+    constexpr std::string_view TERRAIN = R"("Ground": {"rotation": [90, 0, 0], "scale": 900, "MeshDisplay":
+            {"mesh": "quad", "material": {"shader": "unlit", "color": "#ffffff"}}},
+        "Slab": {"position": [0, -10, 0], "scale": [900, 20, 900], "MeshDisplay":
+            {"mesh": "cube", "material": {"shader": "unlit", "color": "#ffffff"}}})";
+    Show(fmt::format("{}, {}, {}", TERRAIN, Box("Tall", {0, 100, 0}, "#ff0000"), SUN));
+    EXPECT_THAT(At(0, 120), IsColor(0x999999));
+    EXPECT_THAT(At(0, -120), IsColor(0xffffff));
+    EXPECT_THAT(At(200, 300), IsColor(0xffffff));
+}
+
+TEST_F(RenderExtras, TheShadowOfAConvexSolidIsTheOutlineOfItsTrianglesLaidFlat) {
+    // Each solid twice, turned, stretched and mirrored: on the left as it is, on the right with the same triangles
+    // in a mesh that does not say that it is convex, whose shadow is drawn triangle by triangle.
+    const auto solid = [](std::string_view name, std::string_view mesh, Vector3 at) {
+        return fmt::format(R"("{}": {{"position": [{}, {}, {}], "rotation": [30, 20, 10], "scale": [-110, 70, 90],
+            "MeshDisplay": {{"mesh": "{}", "material": {{"shader": "unlit", "color": "#ff0000"}}}}}})",
+                           name, at.x, at.y, at.z, mesh);
+    };
+    constexpr float LEFT = -135, RIGHT = 135, SPHERES = -300, CYLINDERS = 100;
+    Open(fmt::format("{}, {}, {}, {}, {}, {}", GROUND, solid("Sphere", "sphere", {LEFT, 80, SPHERES}),
+                     solid("SphereTriangles", "sphere", {RIGHT, 80, SPHERES}),
+                     solid("Cylinder", "cylinder", {LEFT, 80, CYLINDERS}),
+                     solid("CylinderTriangles", "cylinder", {RIGHT, 80, CYLINDERS}), SUN));
+    for (const char* name : {"Sphere", "Cylinder"}) {
+        const Ref<MeshDisplay> display =
+            Scenes::FindObject(fmt::format("{}Triangles", name))->FindComponent<MeshDisplay>();
+        Geometry triangles = display->GetMesh()->GetGeometry();
+        ASSERT_TRUE(triangles.convex);
+        triangles.convex = false;
+        display->SetMesh(Make<Mesh>("Triangles", std::move(triangles)));
+    }
+    window = Window::Open({.offscreen = true});
+    Capture();
+
+    int compared = 0, shaded = 0, different = 0;
+    for (const float row : {SPHERES, CYLINDERS}) {
+        for (float x = -130; x <= 130; x += 3) {
+            for (float z = row - 100; z <= row + 260; z += 3) {
+                ++compared;
+                shaded += At(LEFT + x, z) == 0x999999;
+                different += At(LEFT + x, z) != At(RIGHT + x, z);
+            }
+        }
+    }
+    EXPECT_GT(shaded, compared / 20) << "the shadows are there";
+    EXPECT_LE(different, compared / 500) << "of " << compared;
+}
+
 TEST_F(RenderExtras, ParticlesAreDiscsFacingTheCameraThatFadeAsTheyAge) {
     Show(std::string(GROUND) + R"(, "Sparks": {"position": [0, 10, 0], "ParticleSystem": {"burst": 1, "rate": 0,
         "startSpeed": 0, "startSize": 60, "startLifetime": 2, "startColor": "#00ff00"}})");

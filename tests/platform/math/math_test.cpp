@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/math/convex_hull.h"
 #include "platform/math/matrix4.h"
 
 namespace {
@@ -66,6 +67,26 @@ TEST(Matrix, ScalesThenRotatesThenMovesAndCanBeUndone) {
 
     const Vector4 farTop = Matrix4::Perspective(90, 2, 1, 10) * Vector4{0, 10, 10, 1};
     EXPECT_TRUE(Near(farTop.XYZ() / farTop.w, {0, 1, 1}));
+}
+
+TEST(ConvexHull, KeepsTheOutermostCornersAnticlockwise) {
+    using Points = std::vector<Vector2>;
+    const struct {
+        const char* what;
+        Points points;
+        Points hull;
+    } CASES[] = {
+        {"inner, repeated and collinear points",
+         {{2, 2}, {0, 0}, {4, 0}, {2, 0}, {4, 4}, {0, 4}, {4, 4}, {1, 3}},
+         {{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
+        {"a triangle given clockwise", {{0, 0}, {0, 3}, {3, 0}}, {{0, 0}, {3, 0}, {0, 3}}},
+        {"points on one line", {{0, 0}, {2, 2}, {1, 1}, {3, 3}}, {{0, 0}, {3, 3}}},
+        {"one point", {{1, 1}, {1, 1}}, {{1, 1}}},
+        {"none", {}, {}},
+    };
+    for (const auto& [what, points, hull] : CASES) {
+        EXPECT_EQ(ConvexHull(points), hull) << what;
+    }
 }
 
 }  // namespace
