@@ -183,7 +183,10 @@ private:
         if (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_MINIMIZED) return;
         Draw();
         SDL_GL_SwapWindow(m_window.get());
-        if (IsOffscreen()) glFinish();  // Nothing else would make the driver keep up with the frames.
+        // Offscreen nothing else hands the frame to the driver's rasterizer, which draws it while the next frame is
+        // made; the driver holds the next one back when it falls behind. Waiting for it here would leave the two
+        // taking turns.
+        if (IsOffscreen()) glFlush();
     }
 
     void Draw() {
