@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/assets/stock_assets.h"
 #include "platform/backends/window.h"
 #include "platform/core/process_state.h"
@@ -6,11 +9,13 @@
 #include "platform/render/scene_camera.h"
 #include "platform/render/scene_light.h"
 #include "platform/scene/scene_object.h"
+#include "platform/storage/files.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "support/figure.h"
+#include "support/reference_battle.h"
 
 namespace {
 
@@ -69,6 +74,20 @@ double CrowdFramesPerSecond() {
     return 1e9 / nanoseconds;
 }
 
+/// The reference battle with the sample's art, in the game scene's view: every frame plays the battle and draws it.
+double BattleFramesPerSecond() {
+    ReferenceBattle battle(BattleLook::SampleArt);
+    battle.Crowd(ReferenceBattle::MONSTERS);
+    // Only now, since nothing drawn before would be measured.
+    const Ref<Window> window = Window::Open({.offscreen = true, .waitsForDisplay = false});
+    const double framesPerSecond = 1e9 / battle.FrameTime();
+    if (const char* folder = std::getenv("ORVIX_SCREENSHOTS")) {
+        ReplaceFile(std::filesystem::path(folder) / "render.fps.png", EncodePng(window->Capture()));
+    }
+    return framesPerSecond;
+}
+
 const Figure crowd("render.crowd", "fps", &CrowdFramesPerSecond);
+const Figure battle("render.fps", "fps", &BattleFramesPerSecond);
 
 }  // namespace
