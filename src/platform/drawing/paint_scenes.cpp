@@ -191,9 +191,13 @@ private:
         for (const Vector3 normal : mesh.FaceNormals())
             m_facesLight.push_back(Dot(normal, lightInMesh) > 0);
 
+        // Each end once, though it ends two edges of the outline.
         const std::vector<Vertex>& vertices = mesh.GetGeometry().vertices;
+        m_added.assign(vertices.size(), false);
         std::vector<Vector2> corners;
         const auto add = [&](std::uint32_t vertex) {
+            if (m_added[vertex]) return;
+            m_added[vertex] = true;
             const Vector3 corner = toGround.ApplyToPoint(vertices[vertex].position);
             corners.push_back({corner.x, corner.z});
         };
@@ -204,6 +208,7 @@ private:
         }
         if (corners.size() < 3) {
             corners.clear();
+            m_added.assign(vertices.size(), false);
             for (std::uint32_t vertex = 0; vertex < vertices.size(); ++vertex)
                 add(vertex);
         }
@@ -275,6 +280,7 @@ private:
     DrawPass m_pass;
     std::vector<ShadowCaster> m_casters;
     std::vector<char> m_facesLight;  ///< Of each triangle of the caster at hand.
+    std::vector<char> m_added;       ///< Of each vertex of the caster at hand, whether its corner is taken.
     std::optional<ShadowLight> m_shadowLight;
 };
 
