@@ -17,8 +17,8 @@
 #include "config/rows/rune_stone_rows.h"
 #include "effects/bonuses/unit_additive.h"
 #include "effects/buffs/tower_buff_controller.h"
-#include "runestones/rune_battle.h"
 #include "runestones/rune_stone_effector_factory.h"
+#include "runestones/suit_battle.h"
 #include "runestones/tower_bound_suit.h"
 #include "support/log_capture.h"
 
@@ -49,22 +49,11 @@ struct TowerHooks {
 /// sample's tower 1 is sharp with a range of 4, tower 3 blast with 3.5, tower 5 magic with 4, tower 7 summons.
 /// Towers hit critically only as a test says, and monsters stand still. The owners a test adds are taken away before
 /// the logout.
-class TowerSuitBattleTest : public RuneBattleTest {
+class TowerSuitBattleTest : public SuitBattleTest {
 protected:
-    static constexpr double HIT = 100;
-
     void TearDown() override {
         for (const auto& [type, towerId] : owned)
             RemoveOwner(type, towerId);
-    }
-
-    /// Makes every entry of the type's row `entry`, before the suit is first asked for.
-    void PutEntries(ERuneStoneEffectType type, const std::string& entry) {
-        std::string param = entry;
-        for (int level = 1; level < 9; ++level)
-            param += "|" + entry;
-        battle.tables.Put<RuneStoneSuitDataItem>(R"({"id": )" + std::to_string(static_cast<int>(type)) +
-                                                 R"(, "effect_param": ")" + param + R"("})");
     }
 
     void Own(ERuneStoneEffectType type, int towerId, int level = 0, EItemQuality quality = EItemQuality::Rare) {
