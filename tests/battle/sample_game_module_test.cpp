@@ -1,3 +1,4 @@
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "combat/towers/tower_behavior.h"
 #include "combat/towers/tower_manager.h"
 #include "config/names/name_config.h"
+#include "config/records/skill_data.h"
 #include "config/role_data.h"
+#include "effects/skills/skill_manager.h"
 #include "platform/frame/application.h"
 #include "platform/render/scene_camera.h"
 #include "platform/scene/scene_object.h"
@@ -62,17 +65,33 @@ local function fire(name, ...)
 end
 
 App.calls = {}
+App.petId = 0  -- the battle pet, with every skill ready
+App.SKILL_COOLDOWN = 30  -- seconds from the login, where the server's clock starts
+
+function App:SetPet(petId)
+    App.petId = petId
+end
 
 function App:StartSession()
     self.screen = BattleScreen()
     self.session = Session(function(name, ...)
         table.insert(App.calls, name)
+        if name == "reqUseSkill" then
+            local skill = ...
+            fire("respUseSkill", 0, skill, ROLE.server_ms_time // 1000 + App.SKILL_COOLDOWN)
+            return
+        end
         if name ~= "reqEnterGame" then return end
+        ROLE.battle_pet_id = App.petId
         fire("ntfRoleInfo", ROLE)
         fire("ntfAllItemLoad", {
             {UID = 1, ResID = 1, Quality = 0, Level = 1, Tower = 1, PropList = {}},
             {UID = 2, ResID = 2, Quality = 0, Level = 1, Tower = 1, PropList = {{Key = 1, Value = 100}}},
         })
+        if App.petId > 0 then
+            fire("ntfSkillCD", {})
+            fire("ntfPetList", {{pet_id = App.petId, level = 1, num = 1}})
+        end
         fire("ntfMapHistoryStage", {{Key = 1, Value = 0}})
         fire("ntfEnterGameEnd")
     end, self.screen)
@@ -152,7 +171,9 @@ namespace {
 /// The sample's battle screen over the fixture's map, seen from straight above by a camera, played by hand.
 class BattleScreenModule : public SampleGameModule {
 protected:
-    BattleScreenModule() {
+    /// With the battle pet `petId`, none for 0.
+    explicit BattleScreenModule(int petId = 0) {
+        CallModule("SetPet", {petId});
         battle.content.Write("builtin/@ui/BattleScreen.prefab",
                              ReadTextFile(SourcePath("sample/content/@ui/BattleScreen.prefab")));
         battle.content.Pack();
@@ -243,6 +264,38 @@ TEST_F(BattleScreenModule, PadlocksStandOnlyOnTheStageSlotsThatAreLocked) {
     Towers().SetStageLocationLock(1, false);
     RunFrames();
     EXPECT_THAT(padlocks(), ElementsAre(false, false, true, true, true));
+}
+
+/// Pet 1 has two active skills: Rally, on every tower, and Forge, which raises the towers built meanwhile.
+class BattlePetScreenModule : public BattleScreenModule {
+protected:
+    BattlePetScreenModule() : BattleScreenModule(1) {}
+};
+
+TEST_F(BattlePetScreenModule, EachActiveSkillHasAButtonWithItsCooldownAndATapCastsItThroughTheServer) {
+    SkillManager& skills = *GameManager::Instance().Get<SkillManager>();
+    ASSERT_EQ(skills.SkillList().size(), 2u);
+    EXPECT_FALSE(Towers().GetOtherTowers().empty()) << "the pet stands on the map";
+    Towers().SpawnAtStage(1, 0, SpawnTowerType::LoadData);
+    RunFrames();
+    EXPECT_EQ(Shown("Skills/Skill1/Name"), "Rally") << "the icon's name, as the game has no texts here";
+    EXPECT_EQ(Shown("Skills/Skill2/Name"), "Forge");
+    EXPECT_EQ(Shown("Skills/Skill1/Cooldown"), "就绪");
+    EXPECT_EQ(Shown("Skills/Skill2/Cooldown"), "就绪");
+    EXPECT_EQ(Scenes::FindObject("Skills/Skill3"), nullptr) << "a button for each skill, no more";
+
+    LogCapture log;
+    TapOn("Skills/Skill1");
+    RunFrames();
+    const USkill& rally = *skills.SkillList().front();
+    EXPECT_TRUE(log.Has("Cast skill " + std::to_string(rally.m_skillData->m_iId) + ": "));
+    EXPECT_GT(rally.m_cooldown(), 25) << "the server's answer started the cooldown";
+    EXPECT_EQ(Shown("Skills/Skill1/Cooldown"), fmt::format("{} 秒", static_cast<int>(std::ceil(rally.m_cooldown()))));
+    EXPECT_FALSE(Part("Skills/Skill1")->FindComponent<UiButton>()->IsUsable());
+    EXPECT_EQ(Shown("Skills/Skill2/Cooldown"), "就绪") << "the other skill is still ready";
+    std::vector<std::string> failures = log.Failures();
+    std::erase_if(failures, [](const std::string& line) { return line.find("m_mapRoot is ") != std::string::npos; });
+    EXPECT_THAT(failures, testing::IsEmpty()) << "beyond the line the skill views write on a first aimed effect";
 }
 
 TEST_F(BattleScreenModule, APressOnATowersHeadDragsThatTower) {

@@ -1,9 +1,11 @@
 -- The battle screen: the stage and coins at the top, with the button that challenges a boss again while the stage
 -- flow holds the player before it; the build button with its price at the bottom, greyed while the coins fall short
 -- or the bench is full; the towers' levels and the monsters' health bars over the field, and a padlock on each stage
--- slot that is still locked; the game's tips for a few seconds, and its wait masks as a dim panel. Towers are
--- dragged with the finger (ui/tower_drag.lua). The layout is the content's @ui/BattleScreen.prefab; without it the
--- screen shows nothing and the game plays on.
+-- slot that is still locked; above the build button a button for each active skill of the battle pet (which stands
+-- on the map) with its name (its icon's while the game has no texts) and the seconds its cooldown has left, which
+-- casts the skill through the server when tapped; the game's tips for a few seconds, and its wait masks as a dim
+-- panel. Towers are dragged with the finger (ui/tower_drag.lua). The layout is the content's
+-- @ui/BattleScreen.prefab; without it the screen shows nothing and the game plays on.
 local Autoplay = require "game.autoplay"
 local TowerDrag = require "ui.tower_drag"
 
@@ -14,6 +16,7 @@ BattleScreen.TIP_SECONDS = 2.5
 BattleScreen.LEVEL_HEIGHT = 2.4   -- units above a tower where its level shows
 BattleScreen.BAR_HEIGHT = 2.2     -- units above a monster where its health bar shows
 BattleScreen.MASK_TEXT = "请稍候…"
+BattleScreen.SKILL_BUTTONS = 3    -- the layout's skill buttons, Skills/Skill1 to Skill3
 
 local Logic = OrvixLogic
 
@@ -54,6 +57,16 @@ function BattleScreen:Show()
     self.templates = {level = find(root, "Templates/Level"), bar = find(root, "Templates/HealthBar")}
     self.build:Clicked():Add(bind(self, "OnBuild"))
     self.retry:FindComponent(UiButton):Clicked():Add(bind(self, "OnRetryBoss"))
+    self.skillButtons = {}
+    for index = 1, BattleScreen.SKILL_BUTTONS do
+        local object = find(root, "Skills/Skill" .. index)
+        if object then
+            local button = {object = object, button = object:FindComponent(UiButton),
+                            name = text(object, "Name"), cooldown = text(object, "Cooldown")}
+            button.button:Clicked():Add(bind(self, "OnSkill" .. index))
+            self.skillButtons[index] = button
+        end
+    end
     return true
 end
 
@@ -62,6 +75,9 @@ function BattleScreen:Hide()
     self.drag:End()
     self.build:Clicked():Remove(bind(self, "OnBuild"))
     self.retry:FindComponent(UiButton):Clicked():Remove(bind(self, "OnRetryBoss"))
+    for index, button in pairs(self.skillButtons) do
+        button.button:Clicked():Remove(bind(self, "OnSkill" .. index))
+    end
     self.root:Destroy()
     self.root = nil
 end
@@ -81,6 +97,59 @@ function BattleScreen:OnRetryBoss()
     if stage and stage:CanRechallengeBoss() then stage:TryRechallengeBoss(1) end
 end
 
+-- The battle pet's skills that a tap may cast: the passive ones work by themselves.
+local function activeSkills()
+    local skills = Logic.GameManager.Instance():Get(Logic.SkillManager)
+    local active = {}
+    if not skills then return active end
+    for index, skill in ipairs(skills:SkillList()) do
+        if not skill.m_skillController:IsPassiveSkill() then
+            table.insert(active, {skill = skill, index = index - 1})
+        end
+    end
+    return active, skills
+end
+
+-- Casts the button's skill; the server's answer starts its cooldown. A skill that needs a target is aimed at the
+-- first monster on the path, or else at the first tower on the stage.
+function BattleScreen:CastSkill(button)
+    local active, skills = activeSkills()
+    local entry = active[button]
+    if not entry then return end
+    local result = skills:TrySpell(entry.index)
+    if result == Logic.ESkillSpellResult.InvalidTarget then
+        local monsters = Logic.GameManager.Instance():Get(Logic.MonsterManager)
+        local first = monsters and monsters:GetAllMonster()[1]
+        local towers = managers()
+        local tower = towers and towers:GetStageTowers()[1]
+        if first then
+            result = skills:TrySpell(entry.index, first.position)
+        elseif tower then
+            result = skills:TrySpell(entry.index, tower)
+        end
+    end
+    print("Cast skill " .. entry.skill.m_skillData.m_iId .. ": " .. tostring(result))
+end
+
+for index = 1, BattleScreen.SKILL_BUTTONS do
+    BattleScreen["OnSkill" .. index] = function(self) self:CastSkill(index) end
+end
+
+function BattleScreen:ShowSkills()
+    local active = activeSkills()
+    for index, button in pairs(self.skillButtons) do
+        local entry = active[index]
+        if button.object:IsActive() ~= (entry ~= nil) then button.object:SetActive(entry ~= nil) end
+        if entry then
+            local left = entry.skill:m_cooldown()
+            local name = entry.skill.m_skillData:m_skillName()
+            button.name.Text = name ~= "" and name or entry.skill.m_skillData.m_skillIcon
+            button.cooldown.Text = left > 0 and string.format("%d 秒", math.ceil(left)) or "就绪"
+            button.button.Usable = left <= 0
+        end
+    end
+end
+
 -- Once a frame of the battle, after the game's update.
 function BattleScreen:Update()
     if not self.root then return end
@@ -88,6 +157,7 @@ function BattleScreen:Update()
     if not towers or not economy or not stage then return end
     self:ShowTop(economy, stage)
     self:ShowBuild(towers, economy)
+    self:ShowSkills()
     self.drag:Follow(Pointer.IsDown(), Pointer.Position())
     self:ShowLocks(towers)
     self:ShowMarks(towers)
