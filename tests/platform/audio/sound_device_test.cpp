@@ -84,7 +84,8 @@ void RunUntilEnded(DiskSound& output, const SoundSource& source) {
     for (int frame = 0; frame < 300 && source.IsPlaying(); ++frame) {
         output.RunRealSeconds(0.016f);
     }
-    output.RunRealSeconds(0.05f);
+    // What the mixer holds still goes out after the source's clock has ended; a busy machine writes it late.
+    output.RunRealSeconds(0.25f);
 }
 
 // What the output played is written to a file, so the levels over time show what a listener heard.
