@@ -41,8 +41,11 @@ bool IsCanvas(const SceneObject& object) {
 template <class T, class Visit>
 void ForEachRunning(const SceneObject& object, Visit visit) {
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
-        const Ref<T> component = std::dynamic_pointer_cast<T>(object.Components()[i]);
-        if (component && component->IsRunning() && !FrameLoop::Guard([&] { visit(*component); })) {
+        // Only a component of the type is held for its call: most are not, and holding one costs two atomic steps.
+        auto* const match = dynamic_cast<T*>(object.Components()[i].get());
+        if (!match) continue;
+        const Ref<T> component(object.Components()[i], match);
+        if (component->IsRunning() && !FrameLoop::Guard([&] { visit(*component); })) {
             component->SetEnabled(false);
         }
     }
