@@ -55,6 +55,14 @@ protected:
 constexpr std::string_view GROUND = R"("Ground": {"rotation": [90, 0, 0], "scale": 900, "MeshDisplay":
     {"mesh": "quad", "shadow": false, "material": {"shader": "unlit", "color": "#ffffff"}}})";
 
+/// The ground and then `rest`. Appended, since GCC 12 misreads a chain of additions that begins with a copy of a
+/// constant as writing past the copy.
+std::string WithGround(std::string_view rest) {
+    std::string scene(GROUND);
+    scene.append(rest);
+    return scene;
+}
+
 std::string Box(std::string_view name, Vector3 at, std::string_view color, std::string_view more = "") {
     return fmt::format(R"("{}": {{"position": [{}, {}, {}], "scale": 100, "MeshDisplay": {{"mesh": "cube",
                            "material": {{"shader": "unlit", "color": "{}"}}{}}}}})",
@@ -62,10 +70,10 @@ std::string Box(std::string_view name, Vector3 at, std::string_view color, std::
 }
 
 TEST_F(RenderExtras, ShadowsFallOnTheGroundAwayFromTheLightAndOverlapWithoutDarkeningTwice) {
-    Show(std::string(GROUND) + "," + Box("Tall", {0, 100, 0}, "#ff0000") + "," +
-         Box("Beside", {60, 100, 0}, "#ff0000") + "," + Box("Shy", {-200, 100, 0}, "#0000ff", R"(, "shadow": false)") +
-         R"(,
-        "Sun": {"rotation": [45, 0, 0], "SceneLight": {"shadows": true}})");
+    Show(WithGround("," + Box("Tall", {0, 100, 0}, "#ff0000") + "," + Box("Beside", {60, 100, 0}, "#ff0000") + "," +
+                    Box("Shy", {-200, 100, 0}, "#0000ff", R"(, "shadow": false)") +
+                    R"(,
+        "Sun": {"rotation": [45, 0, 0], "SceneLight": {"shadows": true}})"));
     EXPECT_THAT(At(0, 0), IsColor(0xff0000));
     EXPECT_THAT(At(0, 120), IsColor(0x999999));
     EXPECT_THAT(At(40, 120), IsColor(0x999999));
@@ -131,8 +139,8 @@ TEST_F(RenderExtras, TheShadowOfAConvexSolidIsTheOutlineOfItsTrianglesLaidFlat) 
 }
 
 TEST_F(RenderExtras, ParticlesAreDiscsFacingTheCameraThatFadeAsTheyAge) {
-    Show(std::string(GROUND) + R"(, "Sparks": {"position": [0, 10, 0], "ParticleSystem": {"burst": 1, "rate": 0,
-        "startSpeed": 0, "startSize": 60, "startLifetime": 2, "startColor": "#00ff00"}})");
+    Show(WithGround(R"(, "Sparks": {"position": [0, 10, 0], "ParticleSystem": {"burst": 1, "rate": 0,
+        "startSpeed": 0, "startSize": 60, "startLifetime": 2, "startColor": "#00ff00"}})"));
     EXPECT_THAT(At(0, 0), IsColor(0x00ff00));
     EXPECT_THAT(At(25, 0), IsColor(0x00ff00));
     EXPECT_THAT(At(35, 0), IsColor(0xffffff));
@@ -143,8 +151,8 @@ TEST_F(RenderExtras, ParticlesAreDiscsFacingTheCameraThatFadeAsTheyAge) {
 }
 
 TEST_F(RenderExtras, ARendererWithABakedLightmapTakesItsLightInPlaceOfTheLights) {
-    Show(std::string(GROUND) + "," + Box("Baked", {0, 100, 0}, "#ffffff", R"(, "lightmapIndex": 1,
-        "lightmapScaleOffset": [0.5, 1, 0.5, 0])"));
+    Show(WithGround("," + Box("Baked", {0, 100, 0}, "#ffffff", R"(, "lightmapIndex": 1,
+        "lightmapScaleOffset": [0.5, 1, 0.5, 0])")));
     EXPECT_THAT(At(0, 0), IsColor(0xffffff));
     const auto plain = [](std::uint8_t level) {
         return Make<Texture>("Baked", Pixels{1, 1, {level, level, level, 255}});
