@@ -16,6 +16,7 @@
 #include "progression/inventory/inventory_manager.h"
 #include "progression/inventory/tower_item_relative_data.h"
 #include "runestones/rune_stone_effector_factory.h"
+#include "runestones/rune_stone_suit.h"
 #include "server_client/event.h"
 #include "server_client/server_records.h"
 
@@ -248,6 +249,11 @@ void RuneStoneManager::ActivateRuneStoneSuitEffect(int towerId, std::uint32_t re
     const Ref<IRuneStoneEffector> effector = GetRuneStoneEffector(type);
     if (!effector) return;
     if (const auto& add = effector->Add()) add(towerId, recipe->suit_level - 1, quality);
+    // A suit that turned the tower down (it has no parameters for this level and quality, and said so) is not on it.
+    if (const auto* suit = dynamic_cast<const RuneStoneSuit*>(effector.get())) {
+        const std::vector<int>& owners = suit->OwnerIdList();
+        if (std::find(owners.begin(), owners.end(), towerId) == owners.end()) return;
+    }
     m_activateRuneStoneEffectMap[towerId] = type;
     ODebug::Log(fmt::format("towerId:{} newEffect:{}", towerId, RuneStoneEffectName(type)));
 }

@@ -124,6 +124,18 @@ TEST_F(RuneStoneManagerTest, TheSuitsQualityIsItsWorstStoneAndItsLevelTheRecipes
     EXPECT_THAT(Owners(T::TrinityForce), ElementsAre(1)) << "recipe 22220 is of level 2: a Rare suit of four stones";
 }
 
+TEST_F(RuneStoneManagerTest, ASuitWithANormalStoneIsLoggedAndNotActive) {
+    LogInAt(Q::Myth);
+    LogCapture log;
+    DeliverStones({Stone(1, 2, Q::Normal, 1, D::All, SHARP_TOWER, 0), Stone(2, 2, Q::Rare, 1, D::All, SHARP_TOWER, 1),
+                   Stone(3, 2, Q::Rare, 1, D::All, SHARP_TOWER, 2)});
+    EXPECT_EQ(Runes().GetActiveRecipeId(SHARP_TOWER, 4), 22200U);
+    EXPECT_TRUE(log.Has("has no parameter")) << testing::PrintToString(log.Lines());
+    EXPECT_FALSE(log.Has("newEffect")) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(Runes().GetActiveEffectType(SHARP_TOWER), T::Invalid);
+    EXPECT_THAT(Suit(T::TrinityForce).OwnerIdList(), IsEmpty());
+}
+
 TEST_F(RuneStoneManagerTest, TheChallengesCountEveryStoneAsLevelOneAndLeavingThemCountsItsLevelAgain) {
     LogInAt(Q::Myth);
     DeliverStones({Stone(1, 1, Q::Rare, 5, D::Sharp, SHARP_TOWER, 0)});
