@@ -171,6 +171,27 @@ TEST_F(CycleSkillManagerTest, LeavingTakesEverySkillBackToLevel0WithNothingLeftB
     EXPECT_THAT(log.Failures(), IsEmpty());
 }
 
+TEST_F(CycleSkillManagerTest, ChallengeStartedOverARunningOneStartsAfresh) {
+    SkillRows(FOUR_SKILLS);
+    EnterChallenge();
+    Raise(1);
+    const Ref<TowerAdditive> record = Skills().GetTowerAdditive(*IndexerStatic::GetTower(1));
+    ASSERT_FLOAT_EQ(record->m_damagePercent, 0.05f);
+
+    Maps().StartCycleChallenge(2, 1);
+    EXPECT_THAT(Ids(Skills().UnselectSkillList()), ElementsAre(1, 2, 3, 4)) << "each skill once, in the pool only";
+    EXPECT_THAT(Skills().ActivateSkillList(), IsEmpty());
+    EXPECT_THAT(Skills().SelectedSkillList(), IsEmpty());
+    for (const Ref<UCycleChangeSkillDataStore>& store : Skills().AllSkillList()) {
+        EXPECT_EQ(store->m_iLevelIndex, 0) << store->Data()->ID();
+        EXPECT_FALSE(store->IsActive());
+    }
+    EXPECT_FLOAT_EQ(record->m_damagePercent, 0);
+
+    Raise(1);
+    EXPECT_FLOAT_EQ(record->m_damagePercent, 0.05f) << "the skill counts once";
+}
+
 TEST_F(CycleSkillManagerTest, ClassRecordIsEmptyBeforeAChallengeAndTheSameObjectThroughout) {
     SkillRows(FOUR_SKILLS);
     LogIn();

@@ -186,6 +186,12 @@ void CycleSkillManager::OnMapChanging(EMapChangedType mapChangedType, [[maybe_un
 }
 
 void CycleSkillManager::EnterChallenge() {
+    // A challenge started over a running one starts afresh: otherwise its skills would stand in the pool and on
+    // offer at once, could be drawn twice and would count twice in the class records.
+    if (!m_UnselectSkillList.empty() || !m_activateSkillList.empty() || !m_selectedSkillList.empty()) {
+        ODebug::LogWarning("a cycle challenge starts while one runs: the running one's skills are taken back");
+        LeaveChallenge();
+    }
     m_bIsFirstRandomSkill = true;
     m_monsterBossCount = 0;
     m_UnselectSkillList = m_allCycleChallengeSkillDataList;
