@@ -155,5 +155,18 @@ TEST_F(PetPassivesTest, APetNamingNoTargetOfItsKindHasNoBonusAndALineSaysSo) {
     EXPECT_FLOAT_EQ(relics->amplify, 0) << "a pet without values gives nothing at any level";
 }
 
+// The spawn event outlives the login: bonuses still attached at a logout must let go of it, or every login leaves
+// another handler behind.
+TEST_F(PetPassivesTest, BonusesAttachedAtALogoutLeaveNoHandlerOnTheSpawnEvent) {
+    const std::size_t before = MonsterManager::OnSpawnMonster.Count();
+    for (int login = 0; login < 3; ++login) {
+        LogIn();
+        NotifyPets({{2, 1, 0}, {3, 1, 0}, {4, 1, 0}});
+        EXPECT_GT(MonsterManager::OnSpawnMonster.Count(), before);
+        battle.Logout();
+        EXPECT_EQ(MonsterManager::OnSpawnMonster.Count(), before) << "after login " << login;
+    }
+}
+
 }  // namespace
 }  // namespace OrvixLogic::testing_pets
