@@ -16,6 +16,10 @@
 class TowerData;
 enum class EPetRarity : std::int32_t;
 
+namespace Drovik {
+class PetInfo;
+}  // namespace Drovik
+
 namespace OrvixLogic {
 enum class EMoveTowerResult : std::int32_t;
 class MonsterAdditive;
@@ -58,6 +62,9 @@ public:
     static double GetCoef(EPetRarity rarity);
     /// A pet's record is a tower record with neither priority nor order.
     static bool IsPet(const TowerData& towerData);
+    /// A pet record of a reward: pet id and cards, each narrowed to its field, at level 0. Throws
+    /// `std::invalid_argument` for a list of fewer than two numbers.
+    static Ref<Drovik::PetInfo> ToPetInfo(const std::vector<std::uint64_t>& values);
 
     /// A shuffled copy, drawn from the shared random source. Each place is swapped with any place, so the orders are
     /// not all equally likely; the summons' draws of their points, and so the battles, rely on exactly these draws.

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "battle/economy/big_value_cache_manager.h"
 #include "config/rows/pet_rows.h"
 #include "effects/pet_world.h"
+#include "framework/game_extensions.h"
+#include "server_client/server_records.h"
 #include "support/log_capture.h"
 
 namespace OrvixLogic::testing_pets {
@@ -214,6 +217,17 @@ TEST_F(PetManagerTest, CardTableGivesStartLevelsCountedLevelsAndNeedsAndLogsALev
     EXPECT_TRUE(log.Has("no count for pet 1 at level 3"));
     battle.state->inCycleChallenge = true;
     EXPECT_THAT(Pets().GetValidLevelMap(), IsEmpty());
+}
+
+// A reward names the pet and the cards; numbers past a field's width are cut to it, as the server's records are.
+TEST(PetRewardTest, ARewardListGivesPetAndCardsAtLevelZeroAndTooShortAListThrows) {
+    const Ref<Drovik::PetInfo> info = GameExtensions::ToPetInfo({7, 300, 9});
+    EXPECT_EQ(info->pet_id, 7);
+    EXPECT_EQ(info->num, 300);
+    EXPECT_EQ(info->level, 0);
+    EXPECT_EQ(GameExtensions::ToPetInfo({0x105, 0x10002})->pet_id, 5);
+    EXPECT_EQ(GameExtensions::ToPetInfo({0x105, 0x10002})->num, 2);
+    EXPECT_THROW(GameExtensions::ToPetInfo({7}), std::invalid_argument);
 }
 
 }  // namespace

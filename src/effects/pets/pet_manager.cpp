@@ -1,6 +1,7 @@
 #include "effects/pets/pet_manager.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include <fmt/format.h>
@@ -17,6 +18,7 @@
 #include "config/tables/config_finder.h"
 #include "effects/pets/pet_effector.h"
 #include "effects/pets/pet_effectors.h"
+#include "framework/game_extensions.h"
 #include "framework/logging/odebug.h"
 #include "presentation/ui_manager.h"
 #include "server_client/event.h"
@@ -450,3 +452,14 @@ bool PetManager::InChallenge() const {
 }
 
 }  // namespace OrvixLogic
+
+Ref<Drovik::PetInfo> GameExtensions::ToPetInfo(const std::vector<std::uint64_t>& values) {
+    if (values.size() < 2) {
+        throw std::invalid_argument(
+            fmt::format("a pet reward is a pet id and a card count, and this list has {} numbers", values.size()));
+    }
+    const Ref<Drovik::PetInfo> info = Make<Drovik::PetInfo>();
+    info->pet_id = static_cast<std::uint8_t>(values[0]);
+    info->num = static_cast<std::uint16_t>(values[1]);
+    return info;
+}
