@@ -1,18 +1,139 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "battle/economy/resource_callbacks.h"
 #include "battle/manager_interfaces.h"
+#include "battle/map_events.h"
+#include "combat/monsters/monster_links.h"
+#include "combat/towers/tower_damage_links.h"
+#include "config/enums/damage_type.h"
+#include "config/enums/item_enums.h"
+#include "config/enums/tower_enums.h"
+#include "effects/pets/pet_links.h"
+#include "effects/pets/pet_manager.h"
+#include "effects/targets/effect_services.h"
+#include "framework/comm_macro.h"
+#include "framework/containers/multi_value.h"
+#include "framework/enums/additive_source.h"
+#include "framework/listeners/enhance_class_static.h"
+#include "framework/value/value.h"
+#include "platform/core/any.h"
 #include "platform/core/object.h"
+#include "platform/core/ordered_map.h"
+#include "progression/inventory/inventory_manager_callback.h"
+#include "progression/relics/relictor_data.h"
+#include "runestones/rune_stone_manager_callback.h"
+
+class TowerData;
+
+namespace Drovik {
+class Artifact;
+class ArtifactEnchant;
+class EnchantAttr;
+}  // namespace Drovik
 
 namespace OrvixLogic {
 
+class GameManager;
+class PhaseManager;
+class ResourceManager;
+class StageManager;
+class TowerAdditive;
+
+/// Hears of the relics' changes: the module's relic screens. Called in the order of registration.
+class IRelictorManagerCallback {
+public:
+    virtual ~IRelictorManagerCallback() = default;
+
+    virtual void OnDrawRelictor(RelictorData& relictorData) = 0;
+    virtual void OnRepoRelictor(RelictorData& relictorData) = 0;
+    virtual void OnUpgradeRelictor(RelictorData& relictorData, int oldStar, int oldLevel) = 0;
+    /// `relictorCount` is the number of owned relics after the dissolve + 1.
+    virtual void OnExplodedRelictor(RelictorData& relictorData, int relictorCount) = 0;
+    virtual void OnBreakthrough() = 0;
+    virtual void OnRelictorEnchantChanged(RelictorData& relictorData) = 0;
+};
+
 /// The player's relics as the game server reports them: which are still to be drawn, which are owned and which were
 /// dissolved, with their levels and stars, the breakthrough and research levels that cap and multiply them, and their
-/// enchants. Each relic request is checked here, sent through the role record, and changes the relics only when the
-/// server answers. An owned, active relic applies its effect to the battle, and the relics' bonuses are gathered into
-/// the records and factors that towers and monsters read on every hit; all of them are off in the world boss and the
-/// cycle challenge. Nothing is stored on the device.
-class RelictorManager : public Object, public IManager {
+/// enchants. Each relic request is checked here, sent through the role record and shown as the relic wait mask; the
+/// relics change only when the server answers. An owned, active relic applies its effect to the battle, and the
+/// relics' bonuses are gathered into the records and factors that towers and monsters read on every hit: worked out
+/// when their inputs change, never on the battle's path. All of them are off in the world boss and the cycle
+/// challenge. Nothing is stored on the device.
+///
+/// Data from the server that names no relic, or a relic in the wrong list, is logged and changes nothing.
+class RelictorManager : public EnhanceClassStatic<IRelictorManagerCallback>,
+                        public IManager,
+                        public IInventoryManagerCallback,
+                        public IPetManagerCallback,
+                        public IBuilderChangedCallback,
+                        public IRuneStoneManagerCallback,
+                        public ITowerRelics,
+                        public IPetRelics,
+                        public IMonsterRelics,
+                        public IBuffDurationCoefs {
 public:
+    enum class ETryDrawRelictorResult : std::int32_t { Success, GetAllAlready, NotEnoughDiamond };
+    enum class ETryUpgradeRelictorResult : std::int32_t { Success, MaxLevel, NeedBreakthrough, NotEnoughRelic };
+    enum class ECanBreakthroughResult : std::int32_t { Success, NotEnoughRelic, MismatchCondition, MaxLevel };
+    enum class ECanUpgradeResearchResult : std::int32_t {
+        Success,
+        NotEnoughRelic,
+        NotEnoughDiamond,
+        NeedHigherStage,
+        NeedHigherBreakthroughLevel,
+        MaxLevel,
+    };
+    enum class ECanUnlockEnchantResult : std::int32_t { Success, OutOfSlot, OutOfEnchantStone, UnlockAlready };
+    enum class ECanRefreshEnchantResult : std::int32_t { Success, OutOfEnchantEssence, NotYetUnlock, InvalidMask };
+
+    /// A breakthrough level: what it takes and what it gives. Level 0 is all zeros.
+    class UBreakthroughLevelData : public Object {
+    public:
+        int m_id = 0;
+        int m_count = 0;  ///< Owned relics needed, all at `m_level` at least.
+        int m_level = 0;  ///< The relics' level cap.
+        float m_additive = 0;
+    };
+
+    /// A research level. Level 0 is all zeros: no relic may carry enchants.
+    class UResearchLevelData : public Object {
+    public:
+        int level = 0;
+        int needStage = 0;
+        int needBreakthroughLevel = 0;  ///< Compared with the relic level cap of the breakthrough.
+        std::uint64_t upgradeRelicCost = 0;
+        int upgradeDiamondCost = 0;
+        int unlockCount = 0;  ///< Relics that may carry enchants.
+        int outputPerMin = 0;
+        std::vector<int> rewards;
+        std::uint64_t essenceReward = 0;
+        std::uint64_t maxOutput = 0;
+    };
+
+    /// The server events, in the order they are registered.
+    static constexpr std::array<std::string_view, 11> SERVER_EVENTS = {
+        "ntfAllRelictorLoad",       "ntfArtifactEnchantInfo",      "respDrawRelictor",
+        "respRepoRelictor",         "respExplodedRelictor",        "respUpLevelArtifact",
+        "respBreakThroughArtifact", "respUplevelArtifactResearch", "respUnlockArtifactEnchant",
+        "respSaveEnchantAttrs",     "ntfResearchLevelChanged",
+    };
+    /// The tower classes, `ETowerType` `All` to `Summon`.
+    static constexpr int TOWER_RECORD_COUNT = 5;
+    static constexpr int QUALITY_COUNT = 5;  ///< `Normal` to `Myth`.
+
+    RelictorManager();
+    ~RelictorManager() override;
+
+    // IManager.
     void Login_Sycn_Phase(RoleData& role) override;
     void Login_Apply_Phase() override;
     void LoginEnd() override;
@@ -21,6 +142,182 @@ public:
     void Awake(GameManager& manager) override;
     void Start() override;
     void OnDestroy() override;
+
+    // The relic lists and levels.
+    const std::vector<Ref<RelictorData>>& RelictorList() const { return m_relictorList; }
+    const std::vector<Ref<RelictorData>>& RelictorRepoList() const { return m_relictorRepoList; }
+    const std::vector<Ref<RelictorData>>& ValidRelictorList() const { return m_validRelictorList; }
+    /// By relic id; null for an id that names no relic.
+    Ref<RelictorData> GetRelictor(int id) const;
+    int BreakthroughLevel() const { return m_breakthroughLevel; }
+    const std::map<int, Ref<UBreakthroughLevelData>>& BreakthroughLevelDataMap() const {
+        return m_breakthroughLevelDataMap;
+    }
+    std::int16_t ResearchLevel() const { return m_researchLevel; }
+    int UnlockedEnchantCount() const { return m_unlockedEnchantCount; }
+    const std::vector<Ref<UResearchLevelData>>& ResearchLevelRewardDataList() const {
+        return m_researchLevelRewardDataList;
+    }
+
+    // Figures that the relic effects write.
+    float StarDamageAmplifyIncome() const { return m_starDamageAmplifyIncome; }
+    /// Refreshes the star damage.
+    void SetStarDamageAmplifyIncome(float value);
+    float NoHealBuffDurationIncomeCoef() const override { return m_noHealBuffDurationIncomeCoef; }
+    void SetNoHealBuffDurationIncomeCoef(float value) { m_noHealBuffDurationIncomeCoef = value; }
+    float VisibleBuffDurationIncomeCoef() const override { return m_visibleBuffDurationIncomeCoef; }
+    void SetVisibleBuffDurationIncomeCoef(float value) { m_visibleBuffDurationIncomeCoef = value; }
+    /// The amplification table that towers multiply into their damage; the complex relic effects write its entries.
+    MultiValue<ERelictorDamageAmplifySource, TowerAdditive>& MultiAdditive() { return *m_multiAdditive; }
+    /// By relic id, 0 for every relic; 0 when the source has no map yet or the id is absent.
+    float GetDamageAmplify(ERelictorAmplifySource source, int relicId) const override;
+    /// Makes the source's map if needed, stores the value and refreshes the relics' damage.
+    void SetDamageAmplify(ERelictorAmplifySource source, int relicId, float value) override;
+
+    // What the battle reads on every hit.
+    /// 0 in the two challenges.
+    float GetStarDamageAmplify() override;
+    /// The record of the row's class, the same object for every tower of a class.
+    Ref<TowerAdditive> GetTowerAdditive(const TowerData& towerData) override;
+    Ref<TowerAdditive> GetPetAdditive() override;
+    const std::vector<Ref<TowerAdditive>>& DamageAmplifyList() const override { return m_multiAdditive->m_list; }
+    /// Zero in the two challenges.
+    Value GetRelictorDamagePercentAdditive() override;
+    /// 1 in the two challenges.
+    double GetEnchantDamageByTowerData(const TowerData& towerData) override;
+    double GetEnchantDamageByDamageType(EDamageType type) override;
+
+    // Recomputing the figures.
+    void RefreshPetAdditive();
+    void RefreshTowerAdditive(int towerClass);
+    void RefreshDamagePercentAdditive();
+    void RefreshStarDamage();
+    void RefreshEnchantDamage();
+
+    // Prices.
+    /// The coefficient of the first range that holds the level, bounds included; 1 when none does.
+    float GetBreakthroughLevelCostCoef(int level) const;
+    /// The relic price of `num` upgrade steps; `realNum` is how many of them the cap allows.
+    std::uint64_t GetUpgradeCost(const RelictorData& relic, int num, int& realNum, bool useCache);
+    /// Empties the process's upgrade price cache: the economy calls it when the upgrade discount changes.
+    static void ClearUpgradeCostCache();
+
+    // Requests: checked here, sent and shown as the wait mask; the state changes with the answer.
+    ETryDrawRelictorResult TryDrawRelictor();
+    bool TryRepoRelictor(RelictorData& relic);
+    ETryUpgradeRelictorResult TryUpgradeRelictor(RelictorData& relic, int num);
+    bool TryExplodedRelictor(RelictorData& relic);
+    /// The record of the current breakthrough level; the level-0 record when the table lacks it.
+    Ref<UBreakthroughLevelData> GetCurrentBreakthroughLevelData() const;
+    bool IsBreakthroughMaxLevel() const;
+    ECanBreakthroughResult CanBreakthrough() const;
+    ECanBreakthroughResult TryBreakthrough();
+    bool IsResearchMaxLevel() const;
+    /// Null for a level that has no record.
+    Ref<UResearchLevelData> GetResearchLevelData(int level) const;
+    ECanUpgradeResearchResult CanUpgradeResearch() const;
+    ECanUpgradeResearchResult TryUpgradeResearch();
+    ECanUnlockEnchantResult CanUnlockEnchant(const RelictorData& relic) const;
+    ECanUnlockEnchantResult TryUnlockEnchant(RelictorData& relic);
+    ECanRefreshEnchantResult CanRefreshEnchant(const RelictorData& relic, std::uint8_t mask) const;
+    ECanRefreshEnchantResult TryRefreshEnchant(RelictorData& relic, CommMacro::ENCHANTING_SCROLL_TYPE type,
+                                               std::uint8_t mask);
+
+    // Server events.
+    void ntfAllRelictorLoad(const std::vector<Ref<Drovik::Artifact>>& artifacts);
+    void ntfArtifactEnchantInfo(const std::vector<Ref<Drovik::ArtifactEnchant>>& enchants);
+    void respDrawRelictor(std::uint32_t errorCode, std::uint32_t id);
+    void respRepoRelictor(std::uint32_t errorCode, std::uint32_t id);
+    void respExplodedRelictor(std::uint32_t errorCode, std::uint32_t id);
+    void respUpLevelArtifact(std::uint32_t errorCode, int id, int level, int star);
+    void respBreakThroughArtifact(std::uint32_t errorCode, int level);
+    void respUplevelArtifactResearch(std::int16_t level);
+    void respUnlockArtifactEnchant(int id, const std::vector<Ref<Drovik::EnchantAttr>>& attributes);
+    void respSaveEnchantAttrs(int id, const std::vector<Ref<Drovik::EnchantAttr>>& attributes);
+    void ntfResearchLevelChanged(std::int16_t level);
+
+    // IInventoryManagerCallback.
+    void OnUnlockTower(TowerData& towerData) override;
+    void OnTowerActiveChanged(int towerClass, const Ref<TowerData>& towerData) override;
+    void OnTowerItemChanged(int towerClass, UTowerItemRelativeData& relativeData,
+                            const std::vector<Ref<ItemData>>& handleItems) override;
+    void OnItemListChanged() override;
+    void OnUpgradeItem(int towerClass, ItemData& itemData, int oldLevel, int newLevel) override;
+    void OnExplodedItem(const std::vector<Ref<ItemData>>& itemList) override;
+    void OnSynthesisItem(ItemData& itemData, EItemQuality quality) override;
+
+    // IPetManagerCallback.
+    void OnPetChanged(UPetRelativeData& pet) override;
+    void OnPetLevelUp(UPetRelativeData& pet) override;
+    void OnUnlockPet(UPetRelativeData& pet) override;
+
+    // IBuilderChangedCallback.
+    void OnBuilderExpChanged(int level, int exp) override;
+    void OnBuilderLevelChanged(int level, bool isLevelUp) override;
+    void OnBuilderPriceChanged(Value price) override;
+
+    // IRuneStoneManagerCallback.
+    void OnSuitRefresh(int towerId, std::uint32_t effectRecipeId, std::uint32_t lockRecipeId) override;
+    void OnSuitChange(int towerId, std::uint32_t effectRecipeId) override;
+    void OnRuneStoneReplace(int index) override;
+    void OnRuneStoneUnequip(int index) override;
+    void OnRuneStoneUpgrade(int index) override;
+
+private:
+    /// The key of the upgrade price cache: level coefficient, level, star and step count.
+    using UpgradeCostKey = std::tuple<float, int, int, int>;
+
+    /// Whether the role reports the world boss or the cycle challenge.
+    bool InChallenge() const;
+    void OnMapChanging(EMapChangedType type, const Any& data);
+    /// Rebuilds the record that the relic's effect feeds, if it feeds one.
+    void RefreshAdditiveOf(const RelictorData& relic);
+    /// Adds the attributes to the relic's list and to the type counts.
+    void AddEnchants(RelictorData& relic, const std::vector<Ref<Drovik::EnchantAttr>>& attributes);
+    /// The unlock and save answers: the relic's attributes replaced.
+    void ReplaceEnchants(int id, const std::vector<Ref<Drovik::EnchantAttr>>& attributes, bool unlock);
+    bool HasEnchantType(ERelictorEnchantType type) const;
+
+    GameManager* m_manager = nullptr;
+    PhaseManager* m_phaseManager = nullptr;
+    ResourceManager* m_resourceManager = nullptr;
+    StageManager* m_stageManager = nullptr;
+
+    std::vector<Ref<RelictorData>> m_allRelictorMap;  ///< By id; index 0 holds nothing.
+    std::vector<Ref<RelictorData>> m_validRelictorList;
+    std::vector<Ref<RelictorData>> m_relictorList;
+    std::vector<Ref<RelictorData>> m_relictorRepoList;
+
+    int m_breakthroughLevel = 1;
+    std::map<int, Ref<UBreakthroughLevelData>> m_breakthroughLevelDataMap;
+    std::vector<Ref<UBreakthroughLevelData>> m_breakthroughLevelDataList;  ///< By ascending level, 0 first.
+    /// (lower bound, upper bound) → coefficient, one pair per breakthrough row.
+    std::vector<std::pair<std::pair<int, int>, float>> m_breakthroughLevelCostCoefMap;
+    std::int16_t m_researchLevel = 0;
+    std::map<int, Ref<UResearchLevelData>> m_researchLevelDataMap;
+    std::vector<Ref<UResearchLevelData>> m_researchLevelRewardDataList;
+
+    int m_unlockedEnchantCount = 0;
+    OrderedMap<ERelictorEnchantType, int> m_validEnchantTypeMap;
+    OrderedMap<ERelictorEnchantType, int> m_enchantRateCacheMap;
+    OrderedMap<ETowerType, double> m_towerTypeEnchantDamageMap;
+    OrderedMap<EDamageType, double> m_damageTypeEnchantDamageMap;
+    std::array<int, QUALITY_COUNT> m_qualityCountMap = {};
+
+    std::array<Ref<TowerAdditive>, TOWER_RECORD_COUNT> m_towerAdditiveCacheMap;
+    Ref<TowerAdditive> m_petAdditiveCache;
+    Ref<MultiValue<ERelictorDamageAmplifySource, TowerAdditive>> m_multiAdditive;
+    /// By `ERelictorAmplifySource`: relic id → factor; id 0 stands for every relic.
+    std::vector<OrderedMap<int, float>> m_damageAmplifyList;
+
+    Value m_relictorDamageCache;
+    float m_starDamageAmplifyIncome = 0;
+    float m_starDamageAmplifyCache = 0;
+    float m_noHealBuffDurationIncomeCoef = 0;
+    float m_visibleBuffDurationIncomeCoef = 0;
+
+    /// Shared by every login of the process.
+    static inline std::map<UpgradeCostKey, std::uint64_t> s_costRelicCache;
 };
 
 }  // namespace OrvixLogic
