@@ -18,6 +18,13 @@ public:
     void Awake(GameManager& manager) override;
     void Start() override;
     void OnDestroy() override;
+
+    /// Seconds that science and relic effects add to every window; they add on attach and take off on detach.
+    double DeltaTime() const { return m_iDeltaTime; }
+    void SetDeltaTime(double seconds) { m_iDeltaTime = seconds; }
+
+private:
+    double m_iDeltaTime = 0;
 };
 
 }  // namespace OrvixLogic
