@@ -14,6 +14,7 @@
 #include "config/enums/monster_enums.h"
 #include "framework/value/value.h"
 #include "platform/core/any.h"
+#include "platform/core/delegate.h"
 #include "platform/core/ordered_map.h"
 
 class RoleData;
@@ -171,8 +172,10 @@ public:
     int LegendaryItemMergeCostReduce() const { return m_legendaryItemMergeCostReduce; }
     void SetLegendaryItemMergeCostReduce(int value) { m_legendaryItemMergeCostReduce = value; }
     float RelictorUpgradePriceIncomeCoef() const { return m_fRelictorUpgradePriceIncomeCoef; }
-    /// Also empties the relic manager's cache of upgrade costs, even for the same value.
+    /// First empties the relic manager's cache of upgrade costs, even for the same value, then stores.
     void SetRelictorUpgradePriceIncomeCoef(float value);
+    /// Empties that cache, which belongs to the process: the relics' own source sets it when the program starts.
+    static inline Action s_clearRelictorUpgradeCostCache;
     /// The product of (1 + coefficient) over the sources.
     float RelicIncomeCoef() const;
     float GetRelicIncomeCoef(ERelicIncomeCoefSource source) const;

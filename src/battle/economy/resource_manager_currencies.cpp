@@ -119,6 +119,7 @@ void ResourceManager::OnEnchantEssenceChanged() {
 }
 
 void ResourceManager::SetRelictorUpgradePriceIncomeCoef(float value) {
+    if (s_clearRelictorUpgradeCostCache) s_clearRelictorUpgradeCostCache();
     m_fRelictorUpgradePriceIncomeCoef = value;
 }
 
