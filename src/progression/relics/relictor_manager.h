@@ -42,9 +42,11 @@ class EnchantAttr;
 namespace OrvixLogic {
 
 class GameManager;
-class PhaseManager;
+class IMapEvents;
+class IPhaseManager;
+class InventoryManager;
 class ResourceManager;
-class StageManager;
+class RuneStoneManager;
 class TowerAdditive;
 
 /// Hears of the relics' changes: the module's relic screens. Called in the order of registration.
@@ -270,6 +272,23 @@ private:
     /// Whether the role reports the world boss or the cycle challenge.
     bool InChallenge() const;
     void OnMapChanging(EMapChangedType type, const Any& data);
+    void RegisterListeners(GameManager& manager);
+    void DeregisterListeners();
+    void MakeRelics();
+    void MakeBreakthroughLevels();
+    void MakeResearchLevels();
+    bool IsOwned(const RelictorData& relic) const;
+    /// The relic that a reply names, if it is in `list`; null, with a log line naming the reply, otherwise.
+    Ref<RelictorData> RelicOfReply(std::int64_t id, const std::vector<Ref<RelictorData>>& list,
+                                   std::string_view reply) const;
+    /// Puts a drawn or re-obtained relic into the owned list at level 1, star 0.
+    void TakeIntoOwned(const Ref<RelictorData>& relic, std::vector<Ref<RelictorData>>& from);
+    /// False, with a log line, for a breakthrough level that has no record.
+    bool KnownBreakthroughLevel(int level, std::string_view source) const;
+    /// False, with a log line, for a research level that has no record.
+    bool KnownResearchLevel(int level, std::string_view source) const;
+    std::uint64_t RelicCurrency() const;
+    std::uint32_t Diamonds() const;
     /// Rebuilds the record that the relic's effect feeds, if it feeds one.
     void RefreshAdditiveOf(const RelictorData& relic);
     /// Adds the attributes to the relic's list and to the type counts.
@@ -279,9 +298,13 @@ private:
     bool HasEnchantType(ERelictorEnchantType type) const;
 
     GameManager* m_manager = nullptr;
-    PhaseManager* m_phaseManager = nullptr;
+    Ref<IPhaseManager> m_phaseManager;
     ResourceManager* m_resourceManager = nullptr;
-    StageManager* m_stageManager = nullptr;
+    // Whose listener the manager is, while it is.
+    Ref<IMapEvents> m_mapEvents;
+    InventoryManager* m_inventoryManager = nullptr;
+    PetManager* m_petManager = nullptr;
+    RuneStoneManager* m_runeStoneManager = nullptr;
 
     std::vector<Ref<RelictorData>> m_allRelictorMap;  ///< By id; index 0 holds nothing.
     std::vector<Ref<RelictorData>> m_validRelictorList;
