@@ -28,7 +28,9 @@ sigset_t BlockStopSignals() {
 void Serve(const std::string& cdnFolder, int port, const sample::GamePorts& gamePorts, const std::string& playersFile,
            bool logsRequests) {
     const sigset_t stopSignals = BlockStopSignals();
-    const sample::GameServer game(sample::SampleAnswers(std::make_shared<sample::SamplePlayers>(playersFile)),
+    // The tables as the client downloads them, so that both read the same rows.
+    const sample::GameServer game(sample::SampleAnswers(std::make_shared<sample::SamplePlayers>(playersFile),
+                                                        sample::SampleTables::FromCdn(cdnFolder)),
                                   gamePorts);
     const sample::SampleSite site(cdnFolder, sample::GameServerAddress{"127.0.0.1", game.Ports()});
     const auto answer = [&](const sample::WebRequest& request) {

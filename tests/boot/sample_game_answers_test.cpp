@@ -16,15 +16,12 @@
 #include "config/records/tower_data.h"
 #include "effects/pets/pet_manager.h"
 #include "effects/skills/skill_manager.h"
-#include "platform/net/socket.h"
 #include "platform/storage/files.h"
 #include "progression/inventory/inventory_manager.h"
 #include "progression/inventory/tower_item_relative_data.h"
+#include "sample_game_client.h"
 #include "server/game/game_server.h"
 #include "server/game/sample_answers.h"
-#include "server_client/messages/bundle.h"
-#include "server_client/messages/message_reader.h"
-#include "server_client/messages/messages.h"
 #include "server_client/server_records.h"
 #include "support/battle_fixture.h"
 #include "support/log_capture.h"
@@ -49,119 +46,8 @@ using testing::SizeIs;
 
 namespace {
 
-struct Event {
-    std::string name;
-    CallList arguments;
-};
-
-std::vector<std::string> Names(const std::vector<Event>& events) {
-    std::vector<std::string> names;
-    for (const Event& event : events) {
-        names.push_back(event.name);
-    }
-    return names;
-}
-
-/// A client of the game server over TCP, as the module's is: it logs in, calls and collects the events that come.
-class GameClient {
-public:
-    GameClient(const GameServer& server, const std::string& account) {
-        m_socket->Connect("127.0.0.1", server.Ports().tcp);
-        m_socket->SetNoDelay(true);
-        Send("Baseapp_loginBaseapp", {account, "", ""});
-        Until("Client_onLoginSuccessfully");
-    }
-
-    void Call(const std::string& name, const CallList& arguments = {}) {
-        CallList values = {name};
-        values.insert(values.end(), arguments.begin(), arguments.end());
-        Send("Entity_onRemoteMethodCall", values);
-    }
-
-    /// The events up to and including the next one of that name.
-    std::vector<Event> Until(std::string_view last) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        Bytes buffer(4096);
-        while (std::ranges::none_of(m_reader->events, [&](const Event& event) { return event.name == last; })) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << last << " never came";
-                return std::exchange(m_reader->events, {});
-            }
-            if (!m_socket->WaitReadable(10)) continue;
-            const std::size_t size = m_socket->Receive(buffer);
-            if (size == 0) throw std::runtime_error("The server hung up");
-            m_reader->process(buffer, 0, static_cast<std::uint32_t>(size));
-        }
-        const auto end = std::ranges::find(m_reader->events, last, &Event::name) + 1;
-        std::vector<Event> events(m_reader->events.begin(), end);
-        m_reader->events.erase(m_reader->events.begin(), end);
-        return events;
-    }
-
-    /// What the server sends for the call: the answers of one client come in the order of its calls, so whatever
-    /// the call brings comes before the echo behind it.
-    std::vector<Event> Answers(const std::string& name, const CallList& arguments = {}) {
-        Call(name, arguments);
-        Call("echo");
-        std::vector<Event> events = Until("echo");
-        events.pop_back();
-        return events;
-    }
-
-    /// The events of entering the game, up to its end.
-    std::vector<Event> Enter() {
-        Call("reqEnterGame");
-        return Until("ntfEnterGameEnd");
-    }
-
-private:
-    class Reader : public Drovik::MessageReaderTCP {
-    public:
-        std::vector<Event> events;
-
-    protected:
-        void Dispatch(Drovik::Message& kind, Drovik::MemoryStream& body) override {
-            CallList values = sample::ReadCallValues(body);
-            if (kind.name != "Client_onRemoteMethodCall") return events.push_back({kind.name, values});
-            const std::string name = std::get<std::string>(values.at(0).value);
-            values.erase(values.begin());
-            events.push_back({name, values});
-        }
-    };
-
-    void Send(const std::string& kind, const CallList& values) {
-        const Ref<Drovik::Bundle> bundle = Drovik::Bundle::createObject();
-        bundle->newMessage(Drovik::Messages::messages.at(kind));
-        sample::WriteCallValues(*bundle, values);
-        bundle->fini(true);
-        for (const Ref<Drovik::MemoryStream>& stream : bundle->streamList) {
-            m_socket->SendAll(stream->Readable());
-        }
-        bundle->reclaimObject();
-    }
-
-    const Ref<TcpSocket> m_socket = Make<TcpSocket>(AddressFamily::IPv4);
-    const Ref<Reader> m_reader = Make<Reader>();
-};
-
-std::int64_t IntegerOf(const CallValue& value) {
-    return std::get<std::int64_t>(value.value);
-}
-
-const Event& Find(const std::vector<Event>& events, std::string_view name) {
-    const auto found = std::ranges::find(events, name, &Event::name);
-    if (found == events.end()) throw std::out_of_range(std::string(name) + " is missing");
-    return *found;
-}
-
-/// The role record of an entry, by field.
-std::map<std::string, CallValue> Role(const std::vector<Event>& entry) {
-    const auto& record = std::get<CallRecord>(Find(entry, "ntfRoleInfo").arguments.at(0).value);
-    return {record.begin(), record.end()};
-}
-
 /// The map records of an entry, as map id -> best level.
-std::map<std::int64_t, std::int64_t> History(const std::vector<Event>& entry) {
+std::map<std::int64_t, std::int64_t> History(const std::vector<ServerEvent>& entry) {
     std::map<std::int64_t, std::int64_t> history;
     for (const CallValue& item : std::get<CallList>(Find(entry, "ntfMapHistoryStage").arguments.at(0).value)) {
         const auto& record = std::get<CallRecord>(item.value);
@@ -170,14 +56,8 @@ std::map<std::int64_t, std::int64_t> History(const std::vector<Event>& entry) {
     return history;
 }
 
-/// A record's fields by name.
-std::map<std::string, CallValue> Fields(const CallValue& record) {
-    const auto& fields = std::get<CallRecord>(record.value);
-    return {fields.begin(), fields.end()};
-}
-
 /// The bag of an entry, as the module hands it to the game.
-std::vector<Ref<Drovik::BagWeapon>> Bag(const std::vector<Event>& entry) {
+std::vector<Ref<Drovik::BagWeapon>> Bag(const std::vector<ServerEvent>& entry) {
     std::vector<Ref<Drovik::BagWeapon>> bag;
     for (const CallValue& item : std::get<CallList>(Find(entry, "ntfAllItemLoad").arguments.at(0).value)) {
         const std::map<std::string, CallValue> fields = Fields(item);
@@ -207,7 +87,7 @@ std::vector<Ref<Drovik::PetInfo>> PetInfos(const CallValue& list) {
 }
 
 /// The skill cooldowns of an entry, as the module hands them to the game.
-std::vector<Ref<Drovik::SkillCD>> SkillCooldowns(const std::vector<Event>& entry) {
+std::vector<Ref<Drovik::SkillCD>> SkillCooldowns(const std::vector<ServerEvent>& entry) {
     std::vector<Ref<Drovik::SkillCD>> cooldowns;
     for (const CallValue& item : std::get<CallList>(Find(entry, "ntfSkillCD").arguments.at(0).value)) {
         const std::map<std::string, CallValue> fields = Fields(item);
@@ -219,17 +99,12 @@ std::vector<Ref<Drovik::SkillCD>> SkillCooldowns(const std::vector<Event>& entry
     return cooldowns;
 }
 
-std::int64_t NowSeconds() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
 class SampleGameAnswersThreads : public testing::Test {
 protected:
     /// Starts the server anew on the players file.
     void Restart() {
         server.reset();
-        server = std::make_unique<GameServer>(sample::SampleAnswers(std::make_shared<SamplePlayers>(file)));
+        server = std::make_unique<GameServer>(sample::SampleAnswers(std::make_shared<SamplePlayers>(file), tables));
     }
 
     GameClient Client(const std::string& account = "ada") const { return GameClient(*server, account); }
@@ -237,15 +112,19 @@ protected:
     LogCapture log;
     TempFolder folder;
     const std::filesystem::path file = folder / "players.json";
-    std::unique_ptr<GameServer> server = std::make_unique<GameServer>(sample::SampleAnswers());
+    const std::shared_ptr<const sample::SampleTables> tables =
+        sample::SampleTables::FromFolder(SourcePath("sample/tables"));
+    std::unique_ptr<GameServer> server =
+        std::make_unique<GameServer>(sample::SampleAnswers(std::make_shared<SamplePlayers>(), tables));
 };
 
 TEST_F(SampleGameAnswersThreads, EnteringSendsTheRoleBagAndHistoryInOrderAndTheOfflineTimeOnceSeen) {
     const std::int64_t before = NowSeconds();
     GameClient ada = Client();
-    const std::vector<Event> first = ada.Enter();
+    const std::vector<ServerEvent> first = ada.Enter();
     EXPECT_THAT(Names(first), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfRuneStoneInfo", "ntfSkillCD",
-                                          "ntfPetList", "ntfMapHistoryStage", "ntfEnterGameEnd"));
+                                          "ntfPetList", "ntfScienceLoad", "ntfScienceList", "ntfAllRelictorLoad",
+                                          "ntfArtifactEnchantInfo", "ntfMapHistoryStage", "ntfEnterGameEnd"));
     const auto role = Role(first);
     EXPECT_EQ(role.size(), 28u) << "one field for each of the role record's getters";
     EXPECT_THAT(IntegerOf(role.at("server_ms_time")) / 1000, AllOf(Ge(before), Le(NowSeconds())));
@@ -254,10 +133,13 @@ TEST_F(SampleGameAnswersThreads, EnteringSendsTheRoleBagAndHistoryInOrderAndTheO
         EXPECT_EQ(IntegerOf(role.at(field)), value) << field;
     }
     EXPECT_THAT(History(first), IsEmpty());
+    EXPECT_FALSE(log.Has("the tables lack")) << "a new player's relics are rows of the sample's tables";
 
-    const std::vector<Event> again = Client().Enter();
-    EXPECT_THAT(Names(again), ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfRuneStoneInfo", "ntfSkillCD",
-                                          "ntfPetList", "ntfMapHistoryStage", "ntfOfflineTime", "ntfEnterGameEnd"));
+    const std::vector<ServerEvent> again = Client().Enter();
+    EXPECT_THAT(Names(again),
+                ElementsAre("ntfRoleInfo", "ntfAllItemLoad", "ntfRuneStoneInfo", "ntfSkillCD", "ntfPetList",
+                            "ntfScienceLoad", "ntfScienceList", "ntfAllRelictorLoad", "ntfArtifactEnchantInfo",
+                            "ntfMapHistoryStage", "ntfOfflineTime", "ntfEnterGameEnd"));
     EXPECT_THAT(IntegerOf(Find(again, "ntfOfflineTime").arguments.at(0)), AllOf(Ge(before), Le(NowSeconds())));
     EXPECT_EQ(Role(again).at("uid"), role.at("uid"));
     EXPECT_NE(Role(Client("bob").Enter()).at("uid"), role.at("uid")) << "the uid prefixes the client's saved keys";
@@ -284,7 +166,7 @@ TEST_F(SampleGameAnswersThreads, ANewPlayersBagMakesATowerOfEveryAttackModeValid
 
 TEST_F(SampleGameAnswersThreads, ANewPlayerOwnsEveryPetFightsWithTheFirstAndMayChangeItAndLevelOneUp) {
     GameClient ada = Client();
-    const std::vector<Event> entry = ada.Enter();
+    const std::vector<ServerEvent> entry = ada.Enter();
     BattleFixture battle;
     battle.tables.LoadSample();
     battle.tables.FillLookupMaps();
@@ -301,9 +183,9 @@ TEST_F(SampleGameAnswersThreads, ANewPlayerOwnsEveryPetFightsWithTheFirstAndMayC
     EXPECT_THAT(battle.Game().Get<OrvixLogic::TowerManager>()->GetOtherTowers(), SizeIs(1)) << "the pet is on the map";
 
     // A pet of the first rarity, at level 1, pays 4 of its 20 cards for level 2; pet 9 is none of the sample's.
-    const std::vector<Event> change = ada.Answers("reqChangePet", {4});
+    const std::vector<ServerEvent> change = ada.Answers("reqChangePet", {4});
     EXPECT_EQ(change.at(0).arguments, (CallList{0, 4}));
-    const std::vector<Event> level = ada.Answers("reqUpLevelPet", {4});
+    const std::vector<ServerEvent> level = ada.Answers("reqUpLevelPet", {4});
     ASSERT_THAT(Names(level), ElementsAre("respUpLevelPet"));
     battle.Deliver("respChangeBattlePet",
                    {std::uint32_t{0}, static_cast<int>(IntegerOf(change.at(0).arguments.at(1)))});
@@ -334,7 +216,7 @@ TEST_F(SampleGameAnswersThreads, ASkillCastIsAnsweredWithTheEndOfItsCooldownWhic
     const std::int64_t before = NowSeconds();
     std::int64_t rallyEnd = 0;
     for (const auto& [id, cooldown] : table) {
-        const std::vector<Event> answer = ada.Answers("reqUseSkill", {id, 1});
+        const std::vector<ServerEvent> answer = ada.Answers("reqUseSkill", {id, 1});
         ASSERT_THAT(Names(answer), ElementsAre("respUseSkill"));
         EXPECT_EQ(IntegerOf(answer[0].arguments.at(0)), 0) << id;
         EXPECT_EQ(IntegerOf(answer[0].arguments.at(1)), id);
@@ -348,7 +230,7 @@ TEST_F(SampleGameAnswersThreads, ASkillCastIsAnsweredWithTheEndOfItsCooldownWhic
     EXPECT_TRUE(log.Has("The game server refuses a cast of skill 99"));
 
     // The next entry brings the end times, which the battle pet's skills start with.
-    const std::vector<Event> entry = Client().Enter();
+    const std::vector<ServerEvent> entry = Client().Enter();
     BattleFixture battle;
     battle.tables.LoadSample();
     battle.tables.FillLookupMaps();
@@ -381,7 +263,7 @@ TEST_F(SampleGameAnswersThreads, ABossLevelPassedIsAnsweredWithItsRewardAndEvery
         SCOPED_TRACE(index);
         const Case& check = cases[index];
         log.Clear();
-        const std::vector<Event> answers = ada.Answers("ntfPassStage", check.arguments);
+        const std::vector<ServerEvent> answers = ada.Answers("ntfPassStage", check.arguments);
         if (check.rewarded) {
             ASSERT_THAT(Names(answers), ElementsAre("ntfBossReward"));
             EXPECT_EQ(answers[0].arguments, (CallList{0, CallList{}}));
@@ -390,7 +272,7 @@ TEST_F(SampleGameAnswersThreads, ABossLevelPassedIsAnsweredWithItsRewardAndEvery
         }
         EXPECT_EQ(log.Has("The game server refuses ntfPassStage"), check.refused);
     }
-    const std::vector<Event> entry = Client().Enter();
+    const std::vector<ServerEvent> entry = Client().Enter();
     EXPECT_EQ(IntegerOf(Role(entry).at("max_stage")), 12);
     EXPECT_EQ(IntegerOf(Role(entry).at("cur_map_stage_max")), 12);
     EXPECT_THAT(History(entry), ElementsAre(Pair(1, 12)));
@@ -415,7 +297,7 @@ TEST_F(SampleGameAnswersThreads, ARebirthGoesToAnotherMapOfTheSampleAndNeverToTh
     ada.Enter();
     for (const auto& check : cases) {
         SCOPED_TRACE((IntegerOf(check.arguments.at(0))));
-        const std::vector<Event> answers = ada.Answers("reqReborn", check.arguments);
+        const std::vector<ServerEvent> answers = ada.Answers("reqReborn", check.arguments);
         ASSERT_THAT(Names(answers), ElementsAre("respReborn"));
         EXPECT_EQ(answers[0].arguments, check.answer);
     }
@@ -427,7 +309,7 @@ TEST_F(SampleGameAnswersThreads, ARebirthGoesToAnotherMapOfTheSampleAndNeverToTh
 
 TEST_F(SampleGameAnswersThreads, ThePlayersFileKeepsEveryChangeAcrossARestart) {
     Restart();
-    const std::vector<Event> first = Client().Enter();
+    const std::vector<ServerEvent> first = Client().Enter();
     {
         GameClient ada = Client();
         ada.Answers("ntfSycnStageInfo", {14, 3, 40});
@@ -439,7 +321,7 @@ TEST_F(SampleGameAnswersThreads, ThePlayersFileKeepsEveryChangeAcrossARestart) {
     const std::int64_t lastSeen = NowSeconds();
     Restart();
 
-    const std::vector<Event> entry = Client().Enter();
+    const std::vector<ServerEvent> entry = Client().Enter();
     const auto role = Role(entry);
     for (const auto& [field, value] : std::map<std::string, std::int64_t>{{"cur_map", 2},
                                                                           {"cur_map_stage", 3},
@@ -467,7 +349,7 @@ TEST_F(SampleGameAnswersThreads, AnUnreadablePlayersFileIsSetAsideAndTheServerSt
         EXPECT_TRUE(log.Has("is damaged"));
         EXPECT_EQ(folder.Read("players.json.damaged"), damaged);
 
-        const std::vector<Event> entry = Client().Enter();
+        const std::vector<ServerEvent> entry = Client().Enter();
         EXPECT_THAT(Names(entry), Not(Contains("ntfOfflineTime"))) << "a new player";
         EXPECT_NO_THROW(nlohmann::json::parse(folder.Read("players.json"))) << "written anew";
     }
@@ -484,7 +366,7 @@ TEST_F(SampleGameAnswersThreads, AValueOutOfRangeInThePlayersFileTakesANewPlayer
         "bob": {"uid": 10005},
         "cy": 4})");
     Restart();
-    const std::vector<Event> entry = Client().Enter();
+    const std::vector<ServerEvent> entry = Client().Enter();
     const auto role = Role(entry);
     for (const auto& [field, value] : std::map<std::string, std::int64_t>{
              {"uid", 10005}, {"cur_map", 1}, {"cur_map_stage", 12}, {"level", 1}, {"exp", 0}, {"max_stage", 0}}) {
@@ -512,9 +394,9 @@ TEST_F(SampleGameAnswersThreads, AValueOutOfRangeInThePlayersFileTakesANewPlayer
 TEST_F(SampleGameAnswersThreads, ACallWithoutAnAnswerIsLoggedOnceAndIgnored) {
     GameClient ada = Client();
     for (int time = 0; time < 3; ++time) {
-        EXPECT_THAT(ada.Answers("reqUpLevelScience", {3}), IsEmpty());
+        EXPECT_THAT(ada.Answers("reqMergeWeapon", {3, 1}), IsEmpty());
     }
-    EXPECT_EQ(log.Count("no answer to reqUpLevelScience"), 1);
+    EXPECT_EQ(log.Count("no answer to reqMergeWeapon"), 1);
     EXPECT_THAT(server->Clients(), SizeIs(1)) << "the client stays";
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "platform/core/log_sink.h"
 #include "server/game/game_session.h"
 #include "server/game/sample_pets.h"
+#include "server/game/sample_progression.h"
 #include "server/game/sample_skills.h"
 
 namespace sample {
@@ -40,6 +40,9 @@ constexpr Range ANY_INTEGER = {std::numeric_limits<std::int64_t>::min(), std::nu
 constexpr Range LEVEL = {1, SamplePlayers::MAX_LEVEL};
 constexpr Range PET_ID = {0, std::numeric_limits<std::uint8_t>::max()};  ///< The client sends a pet id as a byte.
 constexpr Range SKILL_ID = PET_ID;                                       ///< And a skill id.
+constexpr Range NODE_ID = PET_ID;                                        ///< And a science node's.
+constexpr Range INT32 = {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+constexpr Range INT8 = {std::numeric_limits<std::int8_t>::min(), std::numeric_limits<std::int8_t>::max()};
 
 std::int64_t NowMilliseconds() {
     using namespace std::chrono;
@@ -57,7 +60,7 @@ std::int64_t BossFrequency() {
 
 /// The arguments when each is an integer in its range; else the call is logged as refused.
 std::optional<std::vector<std::int64_t>> Integers(std::string_view call, const CallList& arguments,
-                                                  std::initializer_list<Range> ranges) {
+                                                  const std::vector<Range>& ranges) {
     std::vector<std::int64_t> values;
     for (const Range& range : ranges) {
         const std::size_t index = values.size();
@@ -74,6 +77,7 @@ std::optional<std::vector<std::int64_t>> Integers(std::string_view call, const C
 
 /// The role record's getters by their names, in their order.
 CallRecord RoleInfo(const SamplePlayer& player, std::int64_t battlePet, std::int64_t now) {
+    const SampleProgress& progress = player.progress;
     return {
         {"server_ms_time", now},
         {"uid", player.uid},
@@ -87,22 +91,22 @@ CallRecord RoleInfo(const SamplePlayer& player, std::int64_t battlePet, std::int
         {"cur_map_stage", player.curMapStage},
         {"cur_map_stage_max", player.curMapStageMax},
         {"ads_build_exp", 0},
-        {"diamond", 0},
+        {"diamond", progress.diamonds},
         {"prop_coin", 0},
-        {"halidom", 0},
+        {"halidom", progress.relicCoins},
         {"weapon_essences", 0},
         {"weapon_chips", 0},
-        {"enchant_stone", 0},
-        {"enchant_essence", 0},
-        {"talent", 0},
-        {"auto_merge_count", 0},
-        {"auto_merge_end_time", 0},
+        {"enchant_stone", progress.enchantStones},
+        {"enchant_essence", progress.enchantEssence},
+        {"talent", progress.talent},
+        {"auto_merge_count", progress.autoMergeCount},
+        {"auto_merge_end_time", progress.autoMergeEnd},
         {"level", player.level},
         {"exp", player.exp},
-        {"battle_hero_id", 0},
+        {"battle_hero_id", progress.hero},
         {"battle_pet_id", battlePet},
-        {"artifact_level", 0},
-        {"research_level", 0},
+        {"artifact_level", progress.breakthrough},
+        {"research_level", progress.research},
     };
 }
 
@@ -173,8 +177,8 @@ CallList SkillCooldowns(const std::vector<SampleSkillCooldown>& cooldowns) {
     return list;
 }
 
-void reqEnterGame(SamplePlayers& players, SamplePets& pets, SampleSkills& skills, GameSession& client,
-                  const CallList& /*arguments*/) {
+void reqEnterGame(SamplePlayers& players, SamplePets& pets, SampleSkills& skills, const SampleProgression& progression,
+                  GameSession& client) {
     const std::int64_t now = NowMilliseconds();
     const SamplePlayer player = players.Enter(client.Account(), now / MILLISECONDS_PER_SECOND);
     // A list in braces would be taken for the arguments themselves.
@@ -184,6 +188,10 @@ void reqEnterGame(SamplePlayers& players, SamplePets& pets, SampleSkills& skills
     // Before the pets, whose list makes the battle pet's skills.
     client.Fire("ntfSkillCD", {CallValue(SkillCooldowns(skills.Cooldowns(client.Account())))});
     client.Fire("ntfPetList", {CallValue(PetList(pets.Pets(client.Account())))});
+    // After the items, stones and pets, which the relics' enchants count when they load.
+    for (const SampleEvent& event : progression.Entry(player.progress)) {
+        client.Fire(event.name, event.arguments);
+    }
     client.Fire("ntfMapHistoryStage", {CallValue(History(player))});
     if (player.lastSeen > 0) client.Fire("ntfOfflineTime", {player.lastSeen});
     client.Fire("ntfEnterGameEnd", {});
@@ -251,6 +259,107 @@ void reqUseSkill(SampleSkills& skills, GameSession& client, const CallList& argu
     client.Fire("respUseSkill", {FAILED, skill, 0});
 }
 
+/// A progression request: the ranges of its arguments, the answer to arguments that do not fit them, and the rule
+/// that answers the rest.
+struct ProgressionCall {
+    using Values = std::vector<std::int64_t>;
+    using Rule = SampleEvents (*)(SampleProgression& rules, SamplePlayer& player, const Values& values,
+                                  std::int64_t now);
+
+    const char* name;
+    std::vector<Range> ranges;
+    SampleEvent misfit;
+    Rule rule;
+};
+
+std::vector<ProgressionCall> ProgressionCalls() {
+    using Rules = SampleProgression;
+    using Values = ProgressionCall::Values;
+    const CallList noRelic = {0, CallList{}};  // Names no relic, so that the client changes nothing.
+    return {
+        {"reqUpLevelScience",
+         {NODE_ID},
+         {"respUpLevelScience", {FAILED, 0}},
+         [](Rules& rules, SamplePlayer& player, const Values& values, std::int64_t) {
+             return rules.UpLevelScience(player, values[0]);
+         }},
+        {"reqResetScience",
+         {},
+         {},
+         [](Rules& rules, SamplePlayer& player, const Values&, std::int64_t) { return rules.ResetScience(player); }},
+        {"reqBuyArtifact",
+         {},
+         {},
+         [](Rules& rules, SamplePlayer& player, const Values&, std::int64_t) { return rules.DrawRelic(player); }},
+        {"reqReObtainArtifact",
+         {INT32},
+         {"respRepoRelictor", {FAILED, 0}},
+         [](Rules& rules, SamplePlayer& player, const Values& values, std::int64_t) {
+             return rules.RepoRelic(player, values[0]);
+         }},
+        {"reqUpLevelArtifact",
+         {INT32, INT32},
+         {"respUpLevelArtifact", {FAILED, 0, 0, 0}},
+         [](Rules& rules, SamplePlayer& player, const Values& values, std::int64_t) {
+             return rules.UpLevelRelic(player, values[0], values[1]);
+         }},
+        {"reqResolveArtifact",
+         {INT32},
+         {"respExplodedRelictor", {FAILED, 0}},
+         [](Rules& rules, SamplePlayer& player, const Values& values, std::int64_t) {
+             return rules.ResolveRelic(player, values[0]);
+         }},
+        {"reqBreakThroughArtifact",
+         {},
+         {},
+         [](Rules& rules, SamplePlayer& player, const Values&, std::int64_t) { return rules.BreakThrough(player); }},
+        {"reqUplevelArtifactResearch",
+         {},
+         {},
+         [](Rules& rules, SamplePlayer& player, const Values&, std::int64_t) { return rules.UpLevelResearch(player); }},
+        {"reqUnlockArtifactEnchant",
+         {INT32},
+         {"respUnlockArtifactEnchant", noRelic},
+         [](Rules& rules, SamplePlayer& player, const Values& values, std::int64_t) {
+             return rules.UnlockEnchants(player, values[0]);
+         }},
+        {"reqRefreshEnchantAttrs",
+         {INT32, INT8, INT8},
+         {"respSaveEnchantAttrs", noRelic},
+         [](Rules& rules, SamplePlayer& player, const Values& values, std::int64_t) {
+             return rules.RefreshEnchants(player, values[0], values[1]);  // The scroll changes nothing here.
+         }},
+        {"reqAutoMerge",
+         {},
+         {},
+         [](Rules& rules, SamplePlayer& player, const Values&, std::int64_t now) {
+             return rules.StartAutoMerge(player, now);
+         }},
+        {"reqChangeHero",
+         {INT32},
+         {"respChangeHero", {FAILED, 0}},
+         [](Rules& rules, SamplePlayer& player, const Values& values, std::int64_t) {
+             return rules.ChangeHero(player, values[0]);
+         }},
+    };
+}
+
+void AnswerProgression(SamplePlayers& players, SampleProgression& rules, const ProgressionCall& call,
+                       GameSession& client, const CallList& arguments) {
+    SampleEvents events;
+    const std::optional<std::vector<std::int64_t>> values = Integers(call.name, arguments, call.ranges);
+    if (values) {
+        const std::int64_t now = NowSeconds();
+        players.Change(client.Account(), now,
+                       [&](SamplePlayer& player) { events = call.rule(rules, player, *values, now); });
+    } else {
+        events = {call.misfit};
+    }
+    for (const SampleEvent& event : events) {
+        client.Fire(event.name, event.arguments);
+    }
+}
+
 /// Logs the name of each call that has no answer, the first time it comes.
 GameAnswers::Fallback LogUnanswered() {
     struct Names {
@@ -266,7 +375,7 @@ GameAnswers::Fallback LogUnanswered() {
 
 }  // namespace
 
-GameAnswers SampleAnswers(std::shared_ptr<SamplePlayers> players) {
+GameAnswers SampleAnswers(std::shared_ptr<SamplePlayers> players, std::shared_ptr<const SampleTables> tables) {
     GameAnswers answers;
     // Gives the arguments back as the event "echo", so that a client can try its codec.
     answers.Add("echo", [](GameSession& client, const CallList& arguments) { client.Fire("echo", arguments); });
@@ -282,9 +391,17 @@ GameAnswers SampleAnswers(std::shared_ptr<SamplePlayers> players) {
             answer(*pets, client, arguments);
         });
     };
-    answers.Add("reqEnterGame", [players, pets, skills](GameSession& client, const CallList& arguments) {
-        reqEnterGame(*players, *pets, *skills, client, arguments);
+    const auto progression = std::make_shared<SampleProgression>(std::move(tables));
+    answers.Add("reqEnterGame", [players, pets, skills, progression](GameSession& client, const CallList&) {
+        reqEnterGame(*players, *pets, *skills, *progression, client);
     });
+    for (ProgressionCall& call : ProgressionCalls()) {
+        std::string name = call.name;
+        answers.Add(std::move(name),
+                    [players, progression, call = std::move(call)](GameSession& client, const CallList& arguments) {
+                        AnswerProgression(*players, *progression, call, client, arguments);
+                    });
+    }
     addForPets("reqChangePet", reqChangePet);
     addForPets("reqUpLevelPet", reqUpLevelPet);
     answers.Add("reqUseSkill",

@@ -1,6 +1,7 @@
 #include "server/game/sample_players.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <span>
 #include <utility>
@@ -8,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "config/constants/common_config.h"
 #include "platform/core/log_sink.h"
 #include "platform/storage/files.h"
 
@@ -46,6 +48,41 @@ constexpr Field<SamplePlayer> PLAYER_FIELDS[] = {
     {"last_seen", &SamplePlayer::lastSeen, 0, INT32_LIMIT},  // The client takes the offline time in 32 bits.
 };
 
+constexpr std::int64_t UINT32_LIMIT = std::numeric_limits<std::uint32_t>::max();
+constexpr std::int64_t INT16_LIMIT = std::numeric_limits<std::int16_t>::max();
+constexpr std::int64_t INT8_LIMIT = std::numeric_limits<std::int8_t>::max();
+
+/// The client takes each in the type of its role getter.
+constexpr Field<SampleProgress> PROGRESS_FIELDS[] = {
+    {"halidom", &SampleProgress::relicCoins, 0, INT64_LIMIT},
+    {"diamond", &SampleProgress::diamonds, 0, UINT32_LIMIT},
+    {"enchant_stone", &SampleProgress::enchantStones, 0, UINT32_LIMIT},
+    {"enchant_essence", &SampleProgress::enchantEssence, 0, INT64_LIMIT},
+    {"talent", &SampleProgress::talent, 0, INT32_LIMIT},
+    {"artifact_level", &SampleProgress::breakthrough, 0, INT32_LIMIT},
+    {"research_level", &SampleProgress::research, 0, INT16_LIMIT},
+    {"auto_merge_count", &SampleProgress::autoMergeCount, 0, INT32_LIMIT},
+    {"auto_merge_end_time", &SampleProgress::autoMergeEnd, 0, INT32_LIMIT},
+    {"battle_hero_id", &SampleProgress::hero, 0, INT32_LIMIT},
+};
+
+constexpr Field<SampleRelic> RELIC_FIELDS[] = {
+    {"id", &SampleRelic::id, 1, INT32_LIMIT},
+    {"level", &SampleRelic::level, 0, INT32_LIMIT},
+    {"star", &SampleRelic::star, 0, INT32_LIMIT},
+    {"status", &SampleRelic::status, SampleRelic::OWNED, SampleRelic::DISSOLVED},
+};
+
+constexpr Field<SampleEnchant> ENCHANT_FIELDS[] = {
+    {"type", &SampleEnchant::type, 1, INT8_LIMIT},  // The client takes these two in a signed byte.
+    {"quality", &SampleEnchant::quality, 0, QUALITY_LIMIT},
+    {"value", &SampleEnchant::value, 0, INT32_LIMIT},
+};
+
+/// The science levels that the server takes: a node id is sent in a byte.
+constexpr std::int64_t SCIENCE_ID_LIMIT = 255;
+constexpr std::int64_t SCIENCE_LEVEL_LIMIT = INT32_LIMIT;
+
 constexpr Field<SampleItem> ITEM_FIELDS[] = {
     {"UID", &SampleItem::uid, 1, INT64_LIMIT},           {"ResID", &SampleItem::kind, 1, INT32_LIMIT},
     {"Quality", &SampleItem::quality, 0, QUALITY_LIMIT}, {"Level", &SampleItem::level, 1, SamplePlayers::MAX_LEVEL},
@@ -68,10 +105,31 @@ std::vector<SampleItem> StartingBag() {
     return bag;
 }
 
+/// A new player owns the first two relics of the sample's relic table at low levels, the first of them enchanted
+/// with attributes of the enchant-value table's first four types, and has dissolved none.
+std::map<std::int64_t, SampleRelic> StartingRelics() {
+    constexpr std::int64_t NORMAL = 0, RARE = 1;
+    constexpr std::int64_t TOWER_DAMAGE = 1, SHARP_DAMAGE = 2, MAGIC_DAMAGE = 3, BLAST_DAMAGE = 4;
+    SampleRelic first{.id = 1, .level = 3};
+    first.enchants = {{TOWER_DAMAGE, RARE, 250'000},
+                      {SHARP_DAMAGE, NORMAL, 150'000},
+                      {MAGIC_DAMAGE, NORMAL, 120'000},
+                      {BLAST_DAMAGE, NORMAL, 100'000},
+                      {TOWER_DAMAGE, NORMAL, 180'000}};
+    return {{1, first}, {2, SampleRelic{.id = 2, .level = 2}}};
+}
+
+SampleProgress NewProgress() {
+    SampleProgress progress;
+    progress.relics = StartingRelics();
+    return progress;
+}
+
 SamplePlayer NewPlayer(std::int64_t uid) {
     SamplePlayer player;
     player.uid = uid;
     player.bag = StartingBag();
+    player.progress = NewProgress();
     return player;
 }
 
@@ -82,11 +140,6 @@ std::optional<std::int64_t> ReadInteger(const Json& record, const char* name, st
     if (found->is_number_unsigned() && found->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_LIMIT)) return {};
     const auto value = found->get<std::int64_t>();
     return value >= min && value <= max ? std::optional(value) : std::nullopt;
-}
-
-std::string Shown(const Json& record, const char* name) {
-    const auto found = record.find(name);
-    return found == record.end() ? "nothing" : found->dump();
 }
 
 /// Reads every field; a field that is missing or out of range keeps the value it had. Gives those fields' names.
@@ -104,6 +157,21 @@ std::vector<const char*> ReadFields(const Json& from, std::span<const Field<Reco
     return bad;
 }
 
+std::string Shown(const Json& record, const char* name) {
+    const auto found = record.find(name);
+    return found == record.end() ? "nothing" : found->dump();
+}
+
+/// Reads the fields of a record of the file, and logs those out of range.
+template <class Record>
+void ReadValues(const std::filesystem::path& file, const std::string& account, const Json& from,
+                std::span<const Field<Record>> fields, Record& into) {
+    for (const char* bad : ReadFields(from, fields, into)) {
+        LogSink::Warning(fmt::format("The players file {}: {} has {} = {}, out of range; it takes a new player's value",
+                                     file.string(), account, bad, Shown(from, bad)));
+    }
+}
+
 template <class Record>
 Json WriteFields(std::span<const Field<Record>> fields, const Record& from) {
     Json record = Json::object();
@@ -113,8 +181,26 @@ Json WriteFields(std::span<const Field<Record>> fields, const Record& from) {
     return record;
 }
 
+Json ProgressJson(const SampleProgress& progress) {
+    Json record = WriteFields<SampleProgress>(PROGRESS_FIELDS, progress);
+    Json& science = record["science"] = Json::array();
+    for (const auto& [id, level] : progress.science) {
+        science.push_back({{"id", id}, {"level", level}});
+    }
+    Json& relics = record["relics"] = Json::array();
+    for (const auto& [id, relic] : progress.relics) {
+        Json& entry = relics.emplace_back(WriteFields<SampleRelic>(RELIC_FIELDS, relic));
+        Json& enchants = entry["enchants"] = Json::array();
+        for (const SampleEnchant& enchant : relic.enchants) {
+            enchants.push_back(WriteFields<SampleEnchant>(ENCHANT_FIELDS, enchant));
+        }
+    }
+    return record;
+}
+
 Json PlayerJson(const SamplePlayer& player) {
     Json record = WriteFields<SamplePlayer>(PLAYER_FIELDS, player);
+    record["progress"] = ProgressJson(player.progress);
     Json& history = record["history"] = Json::array();
     for (const auto& [map, best] : player.history) {
         history.push_back({{"map", map}, {"best", best}});
@@ -131,6 +217,21 @@ const Json& ListOf(const Json& record, const char* name) {
     static const Json empty = Json::array();
     const auto found = record.find(name);
     return found != record.end() && found->is_array() ? *found : empty;
+}
+
+/// A relic with no bad field and at most five good enchants, which it carries only while it is owned.
+std::optional<SampleRelic> ReadRelic(const Json& entry) {
+    SampleRelic relic;
+    if (!ReadFields<SampleRelic>(entry, RELIC_FIELDS, relic).empty()) return std::nullopt;
+    if (relic.status != SampleRelic::OWNED && relic.status != SampleRelic::DISSOLVED) return std::nullopt;
+    for (const Json& attribute : ListOf(entry, "enchants")) {
+        SampleEnchant enchant;
+        if (!ReadFields<SampleEnchant>(attribute, ENCHANT_FIELDS, enchant).empty()) return std::nullopt;
+        relic.enchants.push_back(enchant);
+    }
+    const bool enchantsFit = std::cmp_less_equal(relic.enchants.size(), CommonConfig::Relictor::s_enchantMaxSlot) &&
+                             (relic.enchants.empty() || relic.status == SampleRelic::OWNED);
+    return enchantsFit ? std::optional(relic) : std::nullopt;
 }
 
 void Complete(SamplePlayer& player, std::int64_t level) {
@@ -185,8 +286,16 @@ bool SamplePlayers::Reborn(const std::string& account, std::int64_t map, std::in
     player.curMap = map;
     player.curMapStage = 1;
     player.curMapStageMax = 0;
+    player.progress.hero = 0;  // The client asks for the hero of the new world.
     Write();
     return true;
+}
+
+void SamplePlayers::Change(const std::string& account, std::int64_t now,
+                           const std::function<void(SamplePlayer&)>& change) {
+    const std::scoped_lock lock(m_mutex);
+    change(Seen(account, now));
+    Write();
 }
 
 SamplePlayer& SamplePlayers::Player(const std::string& account) {
@@ -246,10 +355,7 @@ SamplePlayer SamplePlayers::ReadPlayer(const std::string& account, const Json& r
     }
     SamplePlayer player = fresh;
     player.bag.clear();
-    for (const char* bad : ReadFields<SamplePlayer>(record, PLAYER_FIELDS, player)) {
-        LogSink::Warning(fmt::format("The players file {}: {} has {} = {}, out of range; it takes a new player's value",
-                                     m_file.string(), account, bad, Shown(record, bad)));
-    }
+    ReadValues<SamplePlayer>(m_file, account, record, PLAYER_FIELDS, player);
     if (!IsSampleMap(player.curMap)) {
         LogSink::Warning(fmt::format("The players file {}: {} is on map {}, which the sample lacks; it goes to map {}",
                                      m_file.string(), account, player.curMap, fresh.curMap));
@@ -277,7 +383,30 @@ SamplePlayer SamplePlayers::ReadPlayer(const std::string& account, const Json& r
     }
     // No call takes items away: a player left without any lost them to damage.
     if (player.bag.empty()) player.bag = StartingBag();
+    const auto progress = record.find("progress");
+    player.progress = progress == record.end() ? fresh.progress : ReadProgress(account, *progress);
     return player;
+}
+
+SampleProgress SamplePlayers::ReadProgress(const std::string& account, const Json& record) const {
+    SampleProgress progress;
+    ReadValues<SampleProgress>(m_file, account, record, PROGRESS_FIELDS, progress);
+    for (const Json& entry : ListOf(record, "science")) {
+        const auto id = entry.is_object() ? ReadInteger(entry, "id", 1, SCIENCE_ID_LIMIT) : std::nullopt;
+        const auto level = entry.is_object() ? ReadInteger(entry, "level", 1, SCIENCE_LEVEL_LIMIT) : std::nullopt;
+        if (id && level && progress.science.emplace(*id, *level).second) continue;
+        LogSink::Warning(
+            fmt::format("The players file {}: {} has a bad science record {}", m_file.string(), account, entry.dump()));
+    }
+    for (const Json& entry : ListOf(record, "relics")) {
+        if (const std::optional<SampleRelic> relic = ReadRelic(entry);
+            relic && progress.relics.emplace(relic->id, *relic).second) {
+            continue;
+        }
+        LogSink::Warning(
+            fmt::format("The players file {}: {} has a bad relic record {}", m_file.string(), account, entry.dump()));
+    }
+    return progress;
 }
 
 /// The uid prefixes the client's saved keys, so two accounts may not share one.

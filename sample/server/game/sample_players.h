@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -22,9 +23,46 @@ struct SampleItem {
     std::int64_t tower = 0;  ///< The tower it is on; 0 for none.
 };
 
+/// One enchant attribute of a relic, with the fields of the client's record.
+struct SampleEnchant {
+    std::int64_t type = 0;     ///< `enchant_id`: a row of the enchant-value table.
+    std::int64_t quality = 0;  ///< 0 (normal) to 4.
+    std::int64_t value = 0;    ///< Ten-millionths.
+};
+
+/// A relic that the player has drawn, with the fields of the client's record.
+struct SampleRelic {
+    static constexpr std::int64_t OWNED = 1;
+    static constexpr std::int64_t DISSOLVED = 3;
+
+    std::int64_t id = 0;  ///< The relic table's row.
+    std::int64_t level = 1;
+    std::int64_t star = 0;
+    std::int64_t status = OWNED;
+    std::vector<SampleEnchant> enchants =
+        {};  ///< Empty until they are unlocked, and again once the relic is dissolved.
+};
+
+/// What a player has built up for good: the currencies that the server holds, the science tree, the relics with their
+/// breakthrough and research levels, the battle hero and the automatic merge. The values here are a new player's.
+struct SampleProgress {
+    std::int64_t relicCoins = 500;  ///< The relic currency, the role's `halidom`.
+    std::int64_t diamonds = 200;
+    std::int64_t enchantStones = 2;
+    std::int64_t enchantEssence = 3000;
+    std::int64_t talent = 5;                       ///< Unspent science points.
+    std::map<std::int64_t, std::int64_t> science;  ///< Level by node id; a node at level 0 is left out.
+    std::map<std::int64_t, SampleRelic> relics;    ///< By id: the relics owned or dissolved.
+    std::int64_t breakthrough = 1;                 ///< The role's `artifact_level`.
+    std::int64_t research = 1;                     ///< The relics' research level.
+    std::int64_t autoMergeCount = 3;               ///< Free starts of an automatic merge.
+    std::int64_t autoMergeEnd = 0;                 ///< When the last one ends, in whole seconds of the server's clock.
+    std::int64_t hero = 1;                         ///< The battle hero; 0 for none.
+};
+
 /// What the sample's game server keeps of one account: the role record's values that play changes, the bag, the best
-/// level of each map played, and when the player was last heard from. The role's other values are the same for every
-/// player and never change.
+/// level of each map played, the progress, and when the player was last heard from. The role's other values are the
+/// same for every player and never change.
 struct SamplePlayer {
     std::int64_t uid = 0;
     std::int64_t curMap = 1;
@@ -37,12 +75,14 @@ struct SamplePlayer {
     std::int64_t lastSeen = 0;  ///< Whole seconds of the server's clock; 0 for a player never seen.
     std::vector<SampleItem> bag;
     std::map<std::int64_t, std::int64_t> history;  ///< The best level completed, by map id.
+    SampleProgress progress;
 };
 
 /// The accounts of the sample's game server, by account name. Each operation is atomic and may come from any thread.
 /// Given a file, it reads the accounts from it at the start and writes them all back after every change (write, sync,
 /// rename). A file that cannot be read is logged, set aside beside itself and taken as empty; a value out of range is
-/// logged and takes a new player's value, and a bad item or map record is left out.
+/// logged and takes a new player's value, and a bad item, map, science or relic record is left out. A player kept
+/// before progress was gets a new player's.
 class SamplePlayers {
 public:
     /// The map rows of the sample's tables.
@@ -68,6 +108,8 @@ public:
     /// Moves the player to level 1 of the map and counts the rebirth. False, with nothing changed, for a map that is
     /// not the sample's or is the current one.
     bool Reborn(const std::string& account, std::int64_t map, std::int64_t now);
+    /// Lets `change` change the player, and keeps what it did. It runs under the lock: it must not call back.
+    void Change(const std::string& account, std::int64_t now, const std::function<void(SamplePlayer&)>& change);
 
 private:
     /// The account's state, made for a new player.
@@ -78,6 +120,7 @@ private:
     void Read();
     void ReadAccounts(const nlohmann::ordered_json& accounts);
     SamplePlayer ReadPlayer(const std::string& account, const nlohmann::ordered_json& record) const;
+    SampleProgress ReadProgress(const std::string& account, const nlohmann::ordered_json& record) const;
     void GiveUids();
     void Write() const;
 
