@@ -24,7 +24,7 @@ Role.GETTERS = {
 Role.RANGES = {}
 for _, getter in ipairs(Role.GETTERS) do Role.RANGES[getter[1]] = getter[2] end
 
--- The 18 requests and 2 reports.
+-- The 18 requests and 2 reports of the role record.
 Role.CALLS = {
     "reqReborn", "ntfPassStage", "ntfSycnStageInfo", "reqUpLevelScience", "reqResetScience", "reqResolveWeapon",
     "reqMergeWeapon", "reqEquipWeapon", "reqUpLevelWeapon", "reqChangePet", "reqUpLevelPet", "reqUseSkill",
@@ -36,7 +36,8 @@ Role.CALLS = {
 Role.LOADS = {
     ntfDiamondLoad = "diamond", ntfReforgeLoad = "prop_coin", ntfRelicLoad = "halidom",
     ntfItemExpLoad = "weapon_essences", ntfDebrisLoad = "weapon_chips", ntfEnchantStoneLoad = "enchant_stone",
-    ntfEnchantEssenceLoad = "enchant_essence", ntfCurrentMapLoad = "cur_map",
+    ntfEnchantEssenceLoad = "enchant_essence", ntfCurrentMapLoad = "cur_map", ntfScienceLoad = "talent",
+    respUplevelArtifactResearch = "research_level", ntfResearchLevelChanged = "research_level",
 }
 
 -- send(name, ...) hands a call to the game server.
@@ -100,6 +101,10 @@ function Role:Listen()
     for event in pairs(Role.LOADS) do Event.registerOut(event, self, "OnLoad_" .. event) end
     Event.registerOut("ntfAdsBuilderExp", self, "OnAdsBuilderExp")
     Event.registerOut("respReborn", self, "OnReborn")
+    Event.registerOut("respBreakThroughArtifact", self, "OnBreakThrough")
+    Event.registerOut("onAutoMergeCountChanged", self, "OnAutoMergeCountChanged")
+    Event.registerOut("respAutoMerge", self, "OnAutoMerge")
+    Event.registerOut("respChangeHero", self, "OnChangeHero")
 end
 
 for event, getter in pairs(Role.LOADS) do
@@ -117,6 +122,35 @@ function Role:OnReborn(errorCode, mapId, level, _, _)
     self:Set("cur_map_stage", level, "respReborn")
     self:Set("cur_map_stage_max", math.max(level - 1, 0), "respReborn")
     self:Set("reborn_count", self.state.reborn_count + 1, "respReborn")
+    self:Set("battle_hero_id", 0, "respReborn")  -- The hero of the new world is chosen anew.
+end
+
+function Role:OnBreakThrough(errorCode, level)
+    if errorCode == 0 then self:Set("artifact_level", level, "respBreakThroughArtifact") end
+end
+
+function Role:OnAutoMergeCountChanged(_, newCount)
+    self:Set("auto_merge_count", newCount, "onAutoMergeCountChanged")
+end
+
+function Role:OnAutoMerge(errorCode, freeCount, endTime)
+    if errorCode ~= 0 then return end
+    self:Set("auto_merge_count", freeCount, "respAutoMerge")
+    self:Set("auto_merge_end_time", endTime, "respAutoMerge")
+end
+
+function Role:OnChangeHero(errorCode, heroId)
+    if errorCode == 0 then self:Set("battle_hero_id", heroId, "respChangeHero") end
+end
+
+-- The module's own requests, which the role record has no member for. The server answers the first with
+-- "respAutoMerge", the second with "respChangeHero".
+function Role:StartAutoMerge()
+    self:Send("reqAutoMerge")
+end
+
+function Role:ChangeHero(heroId)
+    self:Send("reqChangeHero", heroId)
 end
 
 -- What the server keeps of a report, the getters answer at once: a passed level, and from the stage report the

@@ -8,15 +8,24 @@ local function list(values)
     return values
 end
 
-local function keyValues(records)
-    local typed = {}
-    for index, record in ipairs(list(records or {})) do
-        local pair = Drovik.KeyValue()
-        pair.Key = UInt32(record.Key)
-        pair.Value = UInt32(record.Value)
-        typed[index] = pair
+-- A converter of a list of records into a list of `Type`, which takes each field of `fields` ({name, converter}, in
+-- order) through its converter.
+local function recordsOf(Type, fields)
+    return function(records)
+        local typed = {}
+        for index, record in ipairs(list(records)) do
+            local value = Type()
+            for _, field in ipairs(fields) do value[field[1]] = field[2](record[field[1]]) end
+            typed[index] = value
+        end
+        return listof(Type)(typed)
     end
-    return listof(Drovik.KeyValue)(typed)
+end
+
+local keyValuePairs = recordsOf(Drovik.KeyValue, {{"Key", UInt32}, {"Value", UInt32}})
+
+local function keyValues(records)
+    return keyValuePairs(records or {})
 end
 
 local function fillWeapon(weapon, record)
@@ -63,45 +72,24 @@ local function rewards(records)
     return listof(Drovik.RewardValue)(typed)
 end
 
-local function petInfos(records)
-    local typed = {}
-    for index, record in ipairs(list(records)) do
-        local info = Drovik.PetInfo()
-        info.pet_id = UInt8(record.pet_id)
-        info.level = UInt8(record.level)
-        info.num = UInt16(record.num)
-        typed[index] = info
-    end
-    return listof(Drovik.PetInfo)(typed)
-end
+local petInfos = recordsOf(Drovik.PetInfo, {{"pet_id", UInt8}, {"level", UInt8}, {"num", UInt16}})
 
-local function skillCooldowns(records)
-    local typed = {}
-    for index, record in ipairs(list(records)) do
-        local cooldown = Drovik.SkillCD()
-        cooldown.Id = UInt8(record.Id)
-        cooldown.CD = Int32(record.CD)
-        typed[index] = cooldown
-    end
-    return listof(Drovik.SkillCD)(typed)
-end
+local skillCooldowns = recordsOf(Drovik.SkillCD, {{"Id", UInt8}, {"CD", Int32}})
 
-local function runeStones(records)
-    local typed = {}
-    for index, record in ipairs(list(records)) do
-        local stone = Drovik.RuneStoneInfo()
-        stone.uid = UInt64(record.uid)
-        stone.stone_type = Int8(record.stone_type)
-        stone.quality = Int8(record.quality)
-        stone.level = Int8(record.level)
-        stone.exp = UInt64(record.exp)
-        stone.damage_type = Int8(record.damage_type)
-        stone.tower = Int32(record.tower)
-        stone.index = Int8(record.index)
-        typed[index] = stone
-    end
-    return listof(Drovik.RuneStoneInfo)(typed)
-end
+local runeStones = recordsOf(Drovik.RuneStoneInfo, {
+    {"uid", UInt64}, {"stone_type", Int8}, {"quality", Int8}, {"level", Int8}, {"exp", UInt64}, {"damage_type", Int8},
+    {"tower", Int32}, {"index", Int8},
+})
+
+local sciences = recordsOf(Drovik.Science, {{"Id", UInt32}, {"Level", UInt32}})
+
+local usedTalents = recordsOf(Drovik.UsedTalent, {{"Type", UInt32}, {"Talent", UInt32}})
+
+local artifacts = recordsOf(Drovik.Artifact, {{"ID", Int32}, {"Level", Int32}, {"Star", Int32}, {"Status", UInt8}})
+
+local enchantAttrs = recordsOf(Drovik.EnchantAttr, {{"enchant_id", Int8}, {"quality", Int8}, {"value", Int32}})
+
+local artifactEnchants = recordsOf(Drovik.ArtifactEnchant, {{"artifact_id", Int32}, {"attr_list", enchantAttrs}})
 
 -- One converter a parameter, in order.
 ServerValues.EVENTS = {
@@ -137,6 +125,24 @@ ServerValues.EVENTS = {
     respRuneStoneBagInfo = {runeStones},
     respReplaceRuneStone = {UInt32, UInt64, Int32, Int8},
     respUpgradeRuneStone = {UInt32, runeStones, uids},
+    ntfScienceLoad = {Int32},
+    ntfScienceList = {sciences, usedTalents},
+    respUpLevelScience = {UInt32, UInt8},
+    respResetScience = {UInt32},
+    ntfAllRelictorLoad = {artifacts},
+    ntfArtifactEnchantInfo = {artifactEnchants},
+    respDrawRelictor = {UInt32, UInt32},
+    respRepoRelictor = {UInt32, UInt32},
+    respExplodedRelictor = {UInt32, UInt32},
+    respUpLevelArtifact = {UInt32, Int32, Int32, Int32},
+    respBreakThroughArtifact = {UInt32, Int32},
+    respUplevelArtifactResearch = {Int16},
+    respUnlockArtifactEnchant = {Int32, enchantAttrs},
+    respSaveEnchantAttrs = {Int32, enchantAttrs},
+    ntfResearchLevelChanged = {Int16},
+    respAutoMerge = {UInt32, Int32, Int32},
+    onAutoMergeCountChanged = {Int32, Int32},
+    respChangeHero = {UInt32, Int32},
 }
 
 -- The `count` arguments of the event as its handlers take them; those of an event without a converter as they came.

@@ -2,8 +2,8 @@
 -- logout when the application quits.
 --
 -- After the first login to the server it asks to enter the game; the server answers with the role ("ntfRoleInfo"),
--- on which the game logs in, then the items, the map history and the offline time, which the game's managers take,
--- and last "ntfEnterGameEnd", on which the login ends.
+-- on which the game logs in, then the items, stones, pets, science, relics, the map history and the offline time,
+-- which the game's managers take, and last "ntfEnterGameEnd", on which the login ends.
 local Role = require "game.role"
 local Autoplay = require "game.autoplay"
 local Sounds = require "game.sounds"
@@ -31,6 +31,7 @@ function Session:Start()
     Event.registerOut("onLoginBaseapp", self, "OnLoginBaseapp")
     Event.registerOut("ntfRoleInfo", self, "OnRoleInfo")
     Event.registerOut("ntfEnterGameEnd", self, "OnEnterGameEnd")
+    Event.registerOut("respChangeHero", self, "OnChangeHero")
     Application.Quitting():Add(bind(self, "OnQuit"))
     routine(self.Loop, self):Start()
     self.autoplay:Start()
@@ -60,6 +61,12 @@ function Session:OnEnterGameEnd()
     print("Entered the game on map " .. self.role.state.cur_map .. " at stage " .. stage:CurrentMapLevel() ..
           ", towers: " .. self:Towers())
     self:Announce()
+end
+
+-- The hero manager takes the server's answer to a change of hero, but leaves the listening to the module.
+function Session:OnChangeHero(errorCode, heroId)
+    if not self.loggedIn then return end
+    self:Game():Get(OrvixLogic.HeroManager):respChangeHero(errorCode, heroId)
 end
 
 -- The battle loop: one update of the game in every rendered frame, once the login has ended.

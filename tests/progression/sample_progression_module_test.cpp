@@ -1,0 +1,140 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "battle/game_manager.h"
+#include "config/records/hero_data.h"
+#include "config/role_data.h"
+#include "platform/script/module_compiler.h"
+#include "progression/auto_combine/auto_combine_manager.h"
+#include "progression/heroes/hero_manager.h"
+#include "progression/relics/relictor_manager.h"
+#include "progression/science/science_tree_manager.h"
+#include "support/battle_fixture.h"
+#include "support/log_capture.h"
+#include "support/paths.h"
+#include "support/test_module.h"
+
+namespace OrvixLogic {
+namespace {
+
+/// Stands in for the sample server in the module: it enters the game with the progression events in the values and
+/// the order that the server sends them, and answers as it would. The session's calls are kept.
+constexpr char SERVER[] = R"(
+local App = require "app"
+local Session = require "game.session"
+local ServerValues = require "game.server_values"
+
+local ROLE = {
+    server_ms_time = 1700000000000, uid = 10001, join_season = false, season_max_stage = 0, in_world_boss = false,
+    in_cycle_challenge = false, cur_map = 1, reborn_count = 0, max_stage = 0, cur_map_stage = 1,
+    cur_map_stage_max = 0, ads_build_exp = 0, diamond = 200, prop_coin = 0, halidom = 500, weapon_essences = 0,
+    weapon_chips = 0, enchant_stone = 2, enchant_essence = 3000, talent = 5, auto_merge_count = 3,
+    auto_merge_end_time = 0, level = 3, exp = 0, battle_hero_id = 1, battle_pet_id = 0, artifact_level = 1,
+    research_level = 1,
+}
+
+local function fire(name, ...)
+    local typed = ServerValues.Convert(name, {...}, select("#", ...))
+    assert(typed, name .. " converts")
+    Drovik.Event.fireOut(name, typed)
+end
+
+App.calls = {}
+
+function App:Enter()
+    self.session = Session(function(name, ...) table.insert(App.calls, table.concat({name, ...}, " ")) end)
+    self.session:Start()
+    fire("ntfRoleInfo", ROLE)
+    fire("ntfScienceLoad", 5)
+    fire("ntfScienceList", {{Id = 1, Level = 1}}, {})
+    fire("ntfAllRelictorLoad", {{ID = 1, Level = 3, Star = 0, Status = 1}, {ID = 2, Level = 2, Star = 0, Status = 3}})
+    fire("ntfArtifactEnchantInfo", {{artifact_id = 1, attr_list = {
+        {enchant_id = 1, quality = 1, value = 250000}, {enchant_id = 2, quality = 0, value = 150000},
+        {enchant_id = 3, quality = 0, value = 120000}, {enchant_id = 4, quality = 0, value = 100000},
+        {enchant_id = 1, quality = 0, value = 180000}}}})
+    fire("ntfEnterGameEnd")
+end
+
+function App:Answer(name, ...)
+    fire(name, ...)
+end
+
+function App:StartAutoMerge()
+    self.session.role:StartAutoMerge()
+end
+
+function App:ChangeHero(hero)
+    self.session.role:ChangeHero(hero)
+end
+
+function App:ExpectCalls(expected)
+    local calls = table.concat(App.calls, "; ")
+    assert(calls == expected, calls)
+end
+)";
+
+class SampleProgressionModule : public testing::Test {
+protected:
+    SampleProgressionModule() {
+        ModuleSources sources = ReadModuleSources(SourcePath("sample/module"));
+        sources["test/server.lua"] = SERVER;
+        StartModule(sources);
+        battle.tables.LoadSample();
+        battle.tables.FillLookupMaps();
+    }
+
+    static GameManager& Game() { return GameManager::Instance(); }
+    static RoleData& Role() { return *Game().m_role; }
+    static HeroManager& Heroes() { return *Game().Get<HeroManager>(); }
+
+    static int BattleHero() {
+        for (const Ref<UHeroRelativeData>& hero : Heroes().HeroList()) {
+            if (hero->IsBattle()) return static_cast<int>(hero->Hero()->ID);
+        }
+        return 0;
+    }
+
+    BattleFixture battle;
+};
+
+TEST_F(SampleProgressionModule, TheModuleEntersWithTheServersProgressAndTheRoleFollowsItsAnswers) {
+    LogCapture log;
+    CallModule("Enter");
+    ASSERT_TRUE(Game().m_role);
+    EXPECT_EQ(Game().Get<ScienceTreeManager>()->ValidSciencePoint(), 5);
+    EXPECT_EQ(Game().Get<RelictorManager>()->RelictorList().size(), 1u);
+    EXPECT_EQ(Game().Get<RelictorManager>()->UnlockedEnchantCount(), 1);
+    EXPECT_EQ(BattleHero(), 1);
+    EXPECT_EQ(Game().Get<AutoCombineManager>()->FreeCount(), 3);
+
+    CallModule("Answer", {std::string("ntfScienceLoad"), 3});
+    CallModule("Answer", {std::string("respBreakThroughArtifact"), 0, 2});
+    CallModule("Answer", {std::string("respUplevelArtifactResearch"), 2});
+    EXPECT_EQ(Role().talent(), 3);
+    EXPECT_EQ(Role().artifact_level(), 2);
+    EXPECT_EQ(Role().research_level(), 2);
+
+    CallModule("StartAutoMerge");
+    const int end = static_cast<int>(Role().server_ms_time() / 1000) + 300;
+    CallModule("Answer", {std::string("onAutoMergeCountChanged"), 3, 2});
+    CallModule("Answer", {std::string("respAutoMerge"), 0, 2, end});
+    EXPECT_EQ(Role().auto_merge_count(), 2);
+    EXPECT_EQ(Role().auto_merge_end_time(), end);
+    EXPECT_TRUE(Game().Get<AutoCombineManager>()->OnAutoCombine());
+
+    CallModule("ChangeHero", {2});
+    CallModule("Answer", {std::string("respChangeHero"), 1, 2});
+    EXPECT_EQ(BattleHero(), 1) << "a refusal changes nothing";
+    EXPECT_EQ(Role().battle_hero_id(), 1);
+    CallModule("Answer", {std::string("respChangeHero"), 0, 2});
+    EXPECT_EQ(BattleHero(), 2) << "the session hands the answer to the hero manager";
+    EXPECT_EQ(Role().battle_hero_id(), 2);
+    CallModule("ExpectCalls", {std::string("reqAutoMerge; reqChangeHero 2")});
+    EXPECT_FALSE(log.Has("is dropped"));
+}
+
+}  // namespace
+}  // namespace OrvixLogic
