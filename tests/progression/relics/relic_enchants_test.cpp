@@ -1,5 +1,7 @@
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -63,6 +65,13 @@ struct Item {
     int tower;
 };
 
+struct Stone {
+    std::uint64_t uid;
+    EItemQuality quality;
+    int tower;
+    int hole;
+};
+
 // Relics 1 to 4 each have a damage percent of 0.1 a level, times 2 a star. Breakthrough level 1 caps them at 30 and
 // gives no factor; research level 1 lets two relics carry enchants, level 2 three. The builder is at level 3. Towers
 // 1, 3, 5 and 7 are of the classes 1 to 4 and need the items (1, 2), (3, 4), (5, 6) and (7, 8).
@@ -122,6 +131,36 @@ protected:
         }
         battle.Deliver("ntfAllItemLoad", {records});
     }
+    /// Power stones of level 1, against every damage type; tower 0 is the bag.
+    void LoadStones(const std::vector<Stone>& stones) {
+        std::vector<Ref<Drovik::RuneStoneInfo>> records;
+        for (const Stone& stone : stones) {
+            const auto record = Make<Drovik::RuneStoneInfo>();
+            record->uid = stone.uid;
+            record->stone_type = 1;
+            record->quality = static_cast<std::int8_t>(stone.quality);
+            record->level = 1;
+            record->damage_type = 4;
+            record->tower = stone.tower;
+            record->index = static_cast<std::int8_t>(stone.hole);
+            records.push_back(record);
+        }
+        battle.Deliver("ntfRuneStoneInfo", {records});
+    }
+    /// The pets' new levels by pet id, as "ntfPetList" or as a successful "respUpLevelPet".
+    void SendPets(std::string_view event, const std::vector<std::pair<int, int>>& levels) {
+        std::vector<Ref<Drovik::PetInfo>> records;
+        for (const auto& [id, level] : levels) {
+            records.push_back(Make<Drovik::PetInfo>());
+            records.back()->pet_id = static_cast<std::uint8_t>(id);
+            records.back()->level = static_cast<std::uint8_t>(level);
+        }
+        if (event == "ntfPetList") {
+            battle.Deliver(event, {records});
+        } else {
+            battle.Deliver(event, {std::uint32_t{0}, records});
+        }
+    }
     void SetEssence(std::uint64_t essence) { battle.Deliver("ntfEnchantEssenceLoad", {essence}); }
     void SetStones(std::uint32_t stones) { battle.Deliver("ntfEnchantStoneLoad", {stones}); }
 
@@ -147,40 +186,33 @@ TEST_F(RelicEnchantTest, RatesCountWhatTheirKindNames) {
                {5, 6, EItemQuality::Normal, 3, 5},
                {6, 7, EItemQuality::Epic, 5, 7},
                {7, 2, EItemQuality::Myth, 9, 0}});
-    std::vector<Ref<Drovik::RuneStoneInfo>> stones;
-    for (const auto& [uid, quality, tower, hole] : {std::tuple{1, 3, 1, 0}, {2, 3, 3, 0}, {3, 2, 1, 1}, {4, 3, 0, 0}}) {
-        const auto stone = Make<Drovik::RuneStoneInfo>();
-        stone->uid = static_cast<std::uint64_t>(uid);
-        stone->stone_type = 1;
-        stone->quality = static_cast<std::int8_t>(quality);
-        stone->level = 1;
-        stone->damage_type = 4;
-        stone->tower = tower;
-        stone->index = static_cast<std::int8_t>(hole);
-        stones.push_back(stone);
-    }
-    battle.Deliver("ntfRuneStoneInfo", {stones});
-    std::vector<Ref<Drovik::PetInfo>> pets;
-    for (const auto& [id, level] : {std::pair{1, 3}, {2, 0}, {3, 2}}) {
-        const auto pet = Make<Drovik::PetInfo>();
-        pet->pet_id = static_cast<std::uint8_t>(id);
-        pet->level = static_cast<std::uint8_t>(level);
-        pets.push_back(pet);
-    }
-    battle.Deliver("ntfPetList", {pets});
+    LoadStones({{1, EItemQuality::Legendary, 1, 0},
+                {2, EItemQuality::Legendary, 3, 0},
+                {3, EItemQuality::Epic, 1, 1},
+                {4, EItemQuality::Legendary, 0, 0}});
+    SendPets("ntfPetList", {{1, 3}, {2, 0}, {3, 2}});
 
-    const std::vector<std::pair<Type, int>> cases = {
-        {Type::TowerDamage, 1},           {Type::SharpDamage, 0},          {Type::SummonTower, 0},
-        {Type::EachMythItem, 3},                                           // the one in the bag does not count
-        {Type::EachLegendRuneStone, 2},                                    // nor the stone in the bag, nor the Epic one
-        {Type::RelictorLevelCap, 30},                                      // of breakthrough level 1
-        {Type::RelictorResearchLevel, 2}, {Type::UnlockTowerCount, 2},     // towers 1 and 5
-        {Type::BuilderLevel, 3},          {Type::PetTotalLevel, 5},        // pet 2 has no level
-        {Type::SharpItemTotalLevel, 10},  {Type::BlastItemTotalLevel, 2},  // valid or not
-        {Type::MagicItemTotalLevel, 4},   {Type::SummonItemTotalLevel, 5}, {static_cast<Type>(20), 0},
+    struct Case {
+        Type type;
+        int rate;
+        const char* note;
     };
-    for (const auto& [type, rate] : cases) {
-        EXPECT_EQ(Rate(type), rate) << "kind " << static_cast<int>(type);
+    for (const Case& c : {Case{Type::TowerDamage, 1, ""},
+                          {Type::SharpDamage, 0, "a factor of its own"},
+                          {Type::SummonTower, 0, "a factor of its own"},
+                          {Type::EachMythItem, 3, "the one in the bag does not count"},
+                          {Type::EachLegendRuneStone, 2, "nor the stone in the bag, nor the Epic one"},
+                          {Type::RelictorLevelCap, 30, "of breakthrough level 1"},
+                          {Type::RelictorResearchLevel, 2, ""},
+                          {Type::UnlockTowerCount, 2, "towers 1 and 5"},
+                          {Type::BuilderLevel, 3, ""},
+                          {Type::PetTotalLevel, 5, "pet 2 has no level"},
+                          {Type::SharpItemTotalLevel, 10, ""},
+                          {Type::BlastItemTotalLevel, 2, "tower 3 is not valid, and counts"},
+                          {Type::MagicItemTotalLevel, 4, ""},
+                          {Type::SummonItemTotalLevel, 5, ""},
+                          {static_cast<Type>(20), 0, "no kind"}}) {
+        EXPECT_EQ(Rate(c.type), c.rate) << "kind " << static_cast<int>(c.type) << ": " << c.note;
     }
 }
 
@@ -317,8 +349,10 @@ TEST_F(RelicEnchantTest, SaveAnswersReplaceTheAttributesAndTheirFactors) {
 TEST_F(RelicEnchantTest, ChangesThatAnAttributeCountsRefreshTheRelicsDamage) {
     LoadOwnedRelics();
     LoadItems({{1, 1, EItemQuality::Normal, 4, 1}, {2, 2, EItemQuality::Normal, 6, 1}});
-    // Relics 1 and 4 each: 1.0 × (0.01 × 10 + 1); relic 2: 1.0.
-    LoadEnchants({{1, {Attr(Type::SharpItemTotalLevel, 100000)}}, {4, {Attr(Type::SharpItemTotalLevel, 100000)}}});
+    // Relics 1 and 4 each: 1.0 × (0.01 × 10 + 1); relic 2: 1.0, with no Legendary stone in a tower.
+    LoadEnchants({{1, {Attr(Type::SharpItemTotalLevel, 100000)}},
+                  {2, {Attr(Type::EachLegendRuneStone, 100000)}},
+                  {4, {Attr(Type::SharpItemTotalLevel, 100000)}}});
     EXPECT_NEAR(Total(), 3.2, 1e-5);
 
     // Relic 1 gives up its kind, which relic 4 still carries.
@@ -327,20 +361,14 @@ TEST_F(RelicEnchantTest, ChangesThatAnAttributeCountsRefreshTheRelicsDamage) {
     battle.Deliver("respItemLevelUp", {std::uint32_t{0}, std::uint64_t{1}, std::uint8_t{1}, std::uint32_t{14}});
     EXPECT_NEAR(Total(), 3.2, 1e-5) << "sharp items at 20 levels";
 
-    const auto pets = [this](const char* event, int level) {
-        const auto pet = Make<Drovik::PetInfo>();
-        pet->pet_id = 1;
-        pet->level = static_cast<std::uint8_t>(level);
-        if (std::string_view(event) == "ntfPetList") {
-            battle.Deliver(event, {std::vector<Ref<Drovik::PetInfo>>{pet}});
-        } else {
-            battle.Deliver(event, {std::uint32_t{0}, std::vector<Ref<Drovik::PetInfo>>{pet}});
-        }
-    };
-    pets("ntfPetList", 2);
+    SendPets("ntfPetList", {{1, 2}});
     EXPECT_NEAR(Total(), 3.22, 1e-5) << "a pet unlocked";
-    pets("respUpLevelPet", 3);
+    SendPets("respUpLevelPet", {{1, 3}});
     EXPECT_NEAR(Total(), 3.23, 1e-5) << "a pet levelled";
+
+    LoadStones({{9, EItemQuality::Legendary, 0, 0}});
+    battle.Deliver("respReplaceRuneStone", {std::uint32_t{0}, std::uint64_t{9}, std::int32_t{1}, std::int8_t{0}});
+    EXPECT_NEAR(Total(), 3.24, 1e-5) << "a Legendary stone put into a tower";
 }
 
 TEST_F(RelicEnchantTest, AnswersForNoOwnedRelicOrWithNoAttributeAreLoggedAndIgnored) {
