@@ -54,8 +54,8 @@ TEST_F(PetAttackerTest, CriticalRulesCountTheRelicsPetRecordBuffsRuneStonesAndCy
     table.Set(ETowerAdditiveSourceType::Buff, Record(0.2f, 0.5f));
     table.Set(ETowerAdditiveSourceType::RuneStone_TidalHand, Record(0.05f, 0));
     table.Set(ETowerAdditiveSourceType::CycleChallengeSkill_Tower, Record(0.01f, 0.2f));
-    relics->petRecord->m_critChance = 0.03f;
-    relics->petRecord->m_critDamage = 0.1f;
+    Relics().GetPetAdditive()->m_critChance = 0.03f;
+    Relics().GetPetAdditive()->m_critDamage = 0.1f;
     EXPECT_FLOAT_EQ(Attacker().CritChance(), 0.05f + 0.03f + 0.2f + 0.05f + 0.01f);
     EXPECT_FLOAT_EQ(Attacker().CritDamage(), 1.1f * 1.5f * 1.2f * 1.5f);
 }

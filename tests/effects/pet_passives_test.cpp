@@ -24,7 +24,7 @@ public:
     double HitOnNew(int monsterId, EDamageType type) { return HitOf100(*SpawnMonster(monsterId), type); }
     static double DamagePercent(int towerClass) { return Pets().GetDamagePercent(towerClass); }
     static double RaceDamagePercent(int race) { return Pets().GetRaceDamagePercent(race); }
-    double RelicAmplifier() const { return relics->amplify; }
+    static double RelicAmplifier() { return Relics().GetDamageAmplify(ERelictorAmplifySource::PetEffector, 0); }
     static double ItemAmplifier() {
         return Game().Get<InventoryManager>()->GetDamageAmplify(EItemDamageAmplifySource::PetEffector, 0);
     }
@@ -152,7 +152,7 @@ TEST_F(PetPassivesTest, APetNamingNoTargetOfItsKindHasNoBonusAndALineSaysSo) {
     EXPECT_TRUE(log.Has("motion mode 5"));
     EXPECT_TRUE(log.Has("passive kind 8"));
     NotifyPets({{5, 2, 0}});
-    EXPECT_FLOAT_EQ(relics->amplify, 0) << "a pet without values gives nothing at any level";
+    EXPECT_FLOAT_EQ(RelicAmplifier(), 0) << "a pet without values gives nothing at any level";
 }
 
 // The spawn event outlives the login: bonuses still attached at a logout must let go of it, or every login leaves

@@ -17,8 +17,8 @@
 #include "combat/towers/tower_manager.h"
 #include "config/records/pet_data.h"
 #include "effects/bonuses/unit_additive.h"
-#include "effects/pets/pet_links.h"
 #include "effects/pets/pet_manager.h"
+#include "progression/relics/relictor_manager.h"
 #include "server_client/server_records.h"
 #include "support/battle_fixture.h"
 #include "support/ui_requests.h"
@@ -42,26 +42,11 @@ private:
     }
 };
 
-/// The relics' amplifiers and pet record, as plain values, while the relic manager keeps none.
-class FakePetRelics : public QuietManager, public IPetRelics {
-public:
-    Ref<TowerAdditive> GetPetAdditive() override { return petRecord; }
-    float GetDamageAmplify(ERelictorAmplifySource source, int relicId) const override {
-        return source == ERelictorAmplifySource::PetEffector && relicId == 0 ? amplify : 0;
-    }
-    void SetDamageAmplify(ERelictorAmplifySource source, int relicId, float value) override {
-        if (source == ERelictorAmplifySource::PetEffector && relicId == 0) amplify = value;
-    }
-
-    const Ref<TowerAdditive> petRecord = Make<TowerAdditive>();
-    float amplify = 0;
-};
-
 /// A real login with every manager and the sample tables, whose pets have these passives and per-level values (ten-
 /// thousandths): 1 tower damage of every class (500 a level), 2 magic damage taken (800), 3 in the forest (300), 4
 /// by air monsters (1000 + 500 a level), 5 the relics' amplifier (500), 6 the items' (400), 7 the damage of race 1
 /// (1000); each has 5 levels, and pet n is of race (1, 2, 3, 1, 2, 3, 2) and rarity (1, 2, 3, 1, 2, 4, 3). Monster 1
-/// walks and monster 3 flies. The relics are a stand-in. The role's two pet requests are written down
+/// walks and monster 3 flies. The role's two pet requests are written down
 /// as "change 2" and "up 3".
 class PetBattleTest : public testing::Test {
 protected:
@@ -72,13 +57,7 @@ protected:
         battle.tables.FillLookupMaps();
         battle.role->reqChangePet = [this](std::uint8_t id) { requests.push_back(fmt::format("change {}", id)); };
         battle.role->reqUpLevelPet = [this](std::uint8_t id) { requests.push_back(fmt::format("up {}", id)); };
-        const Action previous = GameManager::OnBeforeInitManager;
-        GameManager::OnBeforeInitManager = [this, previous] {
-            if (previous) previous();
-            GameManager::Instance().AddManager(relics);
-        };
     }
-    ~PetBattleTest() override { GameManager::OnBeforeInitManager = nullptr; }
 
     /// Logs in; with `listen`, the journal hears the pet manager from before the login's end.
     void LogIn(bool listen = true) {
@@ -90,6 +69,7 @@ protected:
     static GameManager& Game() { return GameManager::Instance(); }
     static PetManager& Pets() { return *Game().Get<PetManager>(); }
     static TowerManager& Towers() { return *Game().Get<TowerManager>(); }
+    static RelictorManager& Relics() { return *Game().Get<RelictorManager>(); }
     static MonsterManager& Monsters() { return *Game().Get<MonsterManager>(); }
     static GameMapManager& Maps() { return *Game().Get<GameMapManager>(); }
     static UPetRelativeData& Pet(int id) { return *Pets().PetMap().at(id); }
@@ -167,7 +147,6 @@ public:
 
 protected:
     BattleFixture battle;
-    const Ref<FakePetRelics> relics = Make<FakePetRelics>();
     const Ref<PetJournal> journal = Make<PetJournal>();
     const Ref<UiRequests> ui = UiRequests::Connect();
     std::vector<std::string> requests;
