@@ -56,7 +56,7 @@ function Session:OnEnterGameEnd()
     if not self.loggedIn then return print("ntfEnterGameEnd came before the role") end
     self:Game():LoginEnd()
     self.playing = true
-    if self.screen then self.screen:Show() end
+    if self.screen then self.screen:Show(self.role) end
     local stage = self:Stage()
     print("Entered the game on map " .. self.role.state.cur_map .. " at stage " .. stage:CurrentMapLevel() ..
           ", towers: " .. self:Towers())
@@ -69,11 +69,14 @@ function Session:OnChangeHero(errorCode, heroId)
     self:Game():Get(OrvixLogic.HeroManager):respChangeHero(errorCode, heroId)
 end
 
--- The battle loop: one update of the game in every rendered frame, once the login has ended.
+-- The battle loop: one update of the game in every rendered frame, once the login has ended, and a look at the
+-- bench for automatic merges, which run while the server has granted a merge window.
 function Session:Loop()
     while not self.stopped do
         if self.playing then
             self:Game():Update()
+            local towers = self:Game():Get(OrvixLogic.TowerManager)
+            if towers then towers:UpdateCombine() end
             self:Announce()
             self.sounds:Follow(self:Stage())
             if self.screen then self.screen:Update() end

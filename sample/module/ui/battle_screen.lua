@@ -3,8 +3,9 @@
 -- or the bench is full; the towers' levels and the monsters' health bars over the field, and a padlock on each stage
 -- slot that is still locked; above the build button a button for each active skill of the battle pet (which stands
 -- on the map) with its name (its icon's while the game has no texts) and the seconds its cooldown has left, which
--- casts the skill through the server when tapped; the game's tips for a few seconds, and its wait masks as a dim
--- panel. Towers are dragged with the finger (ui/tower_drag.lua). The layout is the content's
+-- casts the skill through the server when tapped; left of the build button, the button that asks the server for an
+-- automatic-merge window ("自动合成"), with the seconds the window has left while one runs; the game's tips for a few
+-- seconds, and its wait masks as a dim panel. Towers are dragged with the finger (ui/tower_drag.lua). The layout is the content's
 -- @ui/BattleScreen.prefab; without it the screen shows nothing and the game plays on.
 local Autoplay = require "game.autoplay"
 local TowerDrag = require "ui.tower_drag"
@@ -17,6 +18,9 @@ BattleScreen.LEVEL_HEIGHT = 2.4   -- units above a tower where its level shows
 BattleScreen.BAR_HEIGHT = 2.2     -- units above a monster where its health bar shows
 BattleScreen.MASK_TEXT = "请稍候…"
 BattleScreen.SKILL_BUTTONS = 3    -- the layout's skill buttons, Skills/Skill1 to Skill3
+BattleScreen.MERGE_LABEL = "自动合成"
+BattleScreen.MERGE_OFFSET = Vector2(-185, 0)  -- left of the build button, in the bottom bar
+BattleScreen.MERGE_SIZE = Vector2(140, 72)
 
 local Logic = OrvixLogic
 
@@ -37,8 +41,9 @@ local function text(root, path)
     return object and object:FindComponent(UiText)
 end
 
--- Shows the screen; false, with a line saying why, when the content has no layout.
-function BattleScreen:Show()
+-- Shows the screen; false, with a line saying why, when the content has no layout. The role sends the request for
+-- a merge window.
+function BattleScreen:Show(role)
     local layout = OrvixResourceMgr.Instance():LoadResource(SceneObject, BattleScreen.LAYOUT,
                                                              ResourceCacheType.rctNone)
     if not layout then
@@ -47,6 +52,7 @@ function BattleScreen:Show()
     end
     local root = layout:Instantiate()
     self.root = root
+    self.role = role
     self.stage, self.boss, self.coins = text(root, "Top/Stage"), text(root, "Top/Boss"), text(root, "Top/Coins")
     self.retry = find(root, "Top/BossRetry")
     self.build = find(root, "Bottom/Build"):FindComponent(UiButton)
@@ -67,7 +73,23 @@ function BattleScreen:Show()
             self.skillButtons[index] = button
         end
     end
+    self:MakeMergeButton(root)
     return true
+end
+
+-- The merge button is a copy of a skill button's look, laid into the bottom bar.
+function BattleScreen:MakeMergeButton(root)
+    local look, bar = find(root, "Skills/Skill1"), find(root, "Bottom")
+    if not look or not bar or not self.role then return end
+    local object = look:Instantiate(UiRect.Of(bar))
+    local rect = UiRect.Of(object)
+    rect.Offset = BattleScreen.MERGE_OFFSET
+    rect.OwnSize = BattleScreen.MERGE_SIZE
+    object:SetActive(true)
+    self.merge = {object = object, button = object:FindComponent(UiButton), name = text(object, "Name"),
+                  time = text(object, "Cooldown")}
+    self.merge.name.Text = BattleScreen.MERGE_LABEL
+    self.merge.button:Clicked():Add(bind(self, "OnMerge"))
 end
 
 function BattleScreen:Hide()
@@ -78,6 +100,8 @@ function BattleScreen:Hide()
     for index, button in pairs(self.skillButtons) do
         button.button:Clicked():Remove(bind(self, "OnSkill" .. index))
     end
+    if self.merge then self.merge.button:Clicked():Remove(bind(self, "OnMerge")) end
+    self.merge = nil
     self.root:Destroy()
     self.root = nil
 end
@@ -90,6 +114,12 @@ end
 function BattleScreen:OnBuild()
     local towers = managers()
     if towers and towers:TrySpawnAtFactory() then print("Built a tower on the bench") end
+end
+
+-- The server answers with the window's end, from which the automatic combining merges by itself.
+function BattleScreen:OnMerge()
+    print("Asked for an automatic-merge window")
+    self.role:StartAutoMerge()
 end
 
 function BattleScreen:OnRetryBoss()
@@ -150,6 +180,15 @@ function BattleScreen:ShowSkills()
     end
 end
 
+-- While a window runs, its seconds left, and no new request.
+function BattleScreen:ShowMerge()
+    if not self.merge then return end
+    local combine = Logic.GameManager.Instance():Get(Logic.AutoCombineManager)
+    local left = combine and combine:OnAutoCombine() and combine:CombineTime() or 0
+    self.merge.time.Text = left > 0 and string.format("%d 秒", math.ceil(left)) or ""
+    self.merge.button.Usable = combine ~= nil and left <= 0
+end
+
 -- Once a frame of the battle, after the game's update.
 function BattleScreen:Update()
     if not self.root then return end
@@ -158,6 +197,7 @@ function BattleScreen:Update()
     self:ShowTop(economy, stage)
     self:ShowBuild(towers, economy)
     self:ShowSkills()
+    self:ShowMerge()
     self.drag:Follow(Pointer.IsDown(), Pointer.Position())
     self:ShowLocks(towers)
     self:ShowMarks(towers)
