@@ -63,25 +63,8 @@ public:
     virtual void OnRelictorEnchantChanged(RelictorData& relictorData) = 0;
 };
 
-/// The player's relics as the game server reports them: which are still to be drawn, which are owned and which were
-/// dissolved, with their levels and stars, the breakthrough and research levels that cap and multiply them, and their
-/// enchants. Each relic request is checked here, sent through the role record and shown as the relic wait mask; the
-/// relics change only when the server answers. An owned, active relic applies its effect to the battle, and the
-/// relics' bonuses are gathered into the records and factors that towers and monsters read on every hit: worked out
-/// when their inputs change, never on the battle's path. All of them are off in the world boss and the cycle
-/// challenge. Nothing is stored on the device.
-///
-/// Data from the server that names no relic, or a relic in the wrong list, is logged and changes nothing.
-class RelictorManager : public EnhanceClassStatic<IRelictorManagerCallback>,
-                        public IManager,
-                        public IInventoryManagerCallback,
-                        public IPetManagerCallback,
-                        public IBuilderChangedCallback,
-                        public IRuneStoneManagerCallback,
-                        public ITowerRelics,
-                        public IPetRelics,
-                        public IMonsterRelics,
-                        public IBuffDurationCoefs {
+/// The relics as the module's screens and the other managers see them.
+class IRelictorManager {
 public:
     enum class ETryDrawRelictorResult : std::int32_t { Success, GetAllAlready, NotEnoughDiamond };
     enum class ETryUpgradeRelictorResult : std::int32_t { Success, MaxLevel, NeedBreakthrough, NotEnoughRelic };
@@ -121,6 +104,76 @@ public:
         std::uint64_t maxOutput = 0;
     };
 
+    virtual ~IRelictorManager() = default;
+
+    virtual const std::vector<Ref<RelictorData>>& RelictorList() const = 0;
+    virtual const std::vector<Ref<RelictorData>>& RelictorRepoList() const = 0;
+    virtual const std::vector<Ref<RelictorData>>& ValidRelictorList() const = 0;
+    virtual int BreakthroughLevel() const = 0;
+    virtual const std::map<int, Ref<UBreakthroughLevelData>>& BreakthroughLevelDataMap() const = 0;
+    virtual std::int16_t ResearchLevel() const = 0;
+    virtual int UnlockedEnchantCount() const = 0;
+    virtual const std::vector<Ref<UResearchLevelData>>& ResearchLevelRewardDataList() const = 0;
+    virtual float StarDamageAmplifyIncome() const = 0;
+    virtual void SetStarDamageAmplifyIncome(float value) = 0;
+    virtual float NoHealBuffDurationIncomeCoef() const = 0;
+    virtual void SetNoHealBuffDurationIncomeCoef(float value) = 0;
+    virtual float VisibleBuffDurationIncomeCoef() const = 0;
+    virtual void SetVisibleBuffDurationIncomeCoef(float value) = 0;
+    virtual float GetStarDamageAmplify() = 0;
+    virtual Ref<TowerAdditive> GetTowerAdditive(const TowerData& towerData) = 0;
+    virtual Ref<TowerAdditive> GetPetAdditive() = 0;
+    virtual Value GetRelictorDamagePercentAdditive() = 0;
+    virtual void RefreshPetAdditive() = 0;
+    virtual void RefreshTowerAdditive(int towerClass) = 0;
+    virtual void RefreshDamagePercentAdditive() = 0;
+    virtual void RefreshStarDamage() = 0;
+    virtual ETryDrawRelictorResult TryDrawRelictor() = 0;
+    virtual bool TryRepoRelictor(RelictorData& relic) = 0;
+    virtual float GetBreakthroughLevelCostCoef(int level) const = 0;
+    virtual ETryUpgradeRelictorResult TryUpgradeRelictor(RelictorData& relic, int num) = 0;
+    virtual bool TryExplodedRelictor(RelictorData& relic) = 0;
+    virtual Ref<UBreakthroughLevelData> GetCurrentBreakthroughLevelData() const = 0;
+    virtual bool IsBreakthroughMaxLevel() const = 0;
+    virtual ECanBreakthroughResult CanBreakthrough() const = 0;
+    virtual ECanBreakthroughResult TryBreakthrough() = 0;
+    virtual bool IsResearchMaxLevel() const = 0;
+    virtual Ref<UResearchLevelData> GetResearchLevelData(int level) const = 0;
+    virtual ECanUpgradeResearchResult CanUpgradeResearch() const = 0;
+    virtual ECanUpgradeResearchResult TryUpgradeResearch() = 0;
+    virtual ECanUnlockEnchantResult CanUnlockEnchant(const RelictorData& relic) const = 0;
+    virtual ECanUnlockEnchantResult TryUnlockEnchant(RelictorData& relic) = 0;
+    virtual ECanRefreshEnchantResult CanRefreshEnchant(const RelictorData& relic, std::uint8_t mask) const = 0;
+    virtual ECanRefreshEnchantResult TryRefreshEnchant(RelictorData& relic, CommMacro::ENCHANTING_SCROLL_TYPE type,
+                                                       std::uint8_t mask) = 0;
+    virtual void RefreshEnchantDamage() = 0;
+    virtual double GetEnchantDamageByTowerData(const TowerData& towerData) = 0;
+    virtual double GetEnchantDamageByDamageType(EDamageType type) = 0;
+    virtual float GetDamageAmplify(ERelictorAmplifySource source, int relicId) const = 0;
+    virtual void SetDamageAmplify(ERelictorAmplifySource source, int relicId, float value) = 0;
+};
+
+/// The player's relics as the game server reports them: which are still to be drawn, which are owned and which were
+/// dissolved, with their levels and stars, the breakthrough and research levels that cap and multiply them, and their
+/// enchants. Each relic request is checked here, sent through the role record and shown as the relic wait mask; the
+/// relics change only when the server answers. An owned, active relic applies its effect to the battle, and the
+/// relics' bonuses are gathered into the records and factors that towers and monsters read on every hit: worked out
+/// when their inputs change, never on the battle's path. All of them are off in the world boss and the cycle
+/// challenge. Nothing is stored on the device.
+///
+/// Data from the server that names no relic, or a relic in the wrong list, is logged and changes nothing.
+class RelictorManager : public EnhanceClassStatic<IRelictorManagerCallback>,
+                        public IManager,
+                        public IRelictorManager,
+                        public IInventoryManagerCallback,
+                        public IPetManagerCallback,
+                        public IBuilderChangedCallback,
+                        public IRuneStoneManagerCallback,
+                        public ITowerRelics,
+                        public IPetRelics,
+                        public IMonsterRelics,
+                        public IBuffDurationCoefs {
+public:
     /// The server events, in the order they are registered.
     static constexpr std::array<std::string_view, 11> SERVER_EVENTS = {
         "ntfAllRelictorLoad",       "ntfArtifactEnchantInfo",      "respDrawRelictor",
@@ -145,85 +198,80 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // The relic lists and levels.
-    const std::vector<Ref<RelictorData>>& RelictorList() const { return m_relictorList; }
-    const std::vector<Ref<RelictorData>>& RelictorRepoList() const { return m_relictorRepoList; }
-    const std::vector<Ref<RelictorData>>& ValidRelictorList() const { return m_validRelictorList; }
-    /// By relic id; null for an id that names no relic.
-    Ref<RelictorData> GetRelictor(int id) const;
-    int BreakthroughLevel() const { return m_breakthroughLevel; }
-    const std::map<int, Ref<UBreakthroughLevelData>>& BreakthroughLevelDataMap() const {
+    // IRelictorManager.
+    const std::vector<Ref<RelictorData>>& RelictorList() const override { return m_relictorList; }
+    const std::vector<Ref<RelictorData>>& RelictorRepoList() const override { return m_relictorRepoList; }
+    const std::vector<Ref<RelictorData>>& ValidRelictorList() const override { return m_validRelictorList; }
+    int BreakthroughLevel() const override { return m_breakthroughLevel; }
+    const std::map<int, Ref<UBreakthroughLevelData>>& BreakthroughLevelDataMap() const override {
         return m_breakthroughLevelDataMap;
     }
-    std::int16_t ResearchLevel() const { return m_researchLevel; }
-    int UnlockedEnchantCount() const { return m_unlockedEnchantCount; }
-    const std::vector<Ref<UResearchLevelData>>& ResearchLevelRewardDataList() const {
+    std::int16_t ResearchLevel() const override { return m_researchLevel; }
+    int UnlockedEnchantCount() const override { return m_unlockedEnchantCount; }
+    const std::vector<Ref<UResearchLevelData>>& ResearchLevelRewardDataList() const override {
         return m_researchLevelRewardDataList;
     }
-
     // Figures that the relic effects write.
-    float StarDamageAmplifyIncome() const { return m_starDamageAmplifyIncome; }
+    float StarDamageAmplifyIncome() const override { return m_starDamageAmplifyIncome; }
     /// Refreshes the star damage.
-    void SetStarDamageAmplifyIncome(float value);
+    void SetStarDamageAmplifyIncome(float value) override;
     float NoHealBuffDurationIncomeCoef() const override { return m_noHealBuffDurationIncomeCoef; }
-    void SetNoHealBuffDurationIncomeCoef(float value) { m_noHealBuffDurationIncomeCoef = value; }
+    void SetNoHealBuffDurationIncomeCoef(float value) override { m_noHealBuffDurationIncomeCoef = value; }
     float VisibleBuffDurationIncomeCoef() const override { return m_visibleBuffDurationIncomeCoef; }
-    void SetVisibleBuffDurationIncomeCoef(float value) { m_visibleBuffDurationIncomeCoef = value; }
-    /// The amplification table that towers multiply into their damage; the complex relic effects write its entries.
-    MultiValue<ERelictorDamageAmplifySource, TowerAdditive>& MultiAdditive() { return *m_multiAdditive; }
-    /// By relic id, 0 for every relic; 0 when the source has no map yet or the id is absent.
-    float GetDamageAmplify(ERelictorAmplifySource source, int relicId) const override;
-    /// Makes the source's map if needed, stores the value and refreshes the relics' damage.
-    void SetDamageAmplify(ERelictorAmplifySource source, int relicId, float value) override;
-
+    void SetVisibleBuffDurationIncomeCoef(float value) override { m_visibleBuffDurationIncomeCoef = value; }
     // What the battle reads on every hit.
     /// 0 in the two challenges.
     float GetStarDamageAmplify() override;
     /// The record of the row's class, the same object for every tower of a class.
     Ref<TowerAdditive> GetTowerAdditive(const TowerData& towerData) override;
     Ref<TowerAdditive> GetPetAdditive() override;
-    const std::vector<Ref<TowerAdditive>>& DamageAmplifyList() const override { return m_multiAdditive->m_list; }
     /// Zero in the two challenges.
     Value GetRelictorDamagePercentAdditive() override;
+    // Recomputing the figures.
+    void RefreshPetAdditive() override;
+    void RefreshTowerAdditive(int towerClass) override;
+    void RefreshDamagePercentAdditive() override;
+    void RefreshStarDamage() override;
+    // Requests: checked here, sent and shown as the wait mask; the state changes with the answer.
+    ETryDrawRelictorResult TryDrawRelictor() override;
+    bool TryRepoRelictor(RelictorData& relic) override;
+    /// The coefficient of the first range that holds the level, bounds included; 1 when none does.
+    float GetBreakthroughLevelCostCoef(int level) const override;
+    ETryUpgradeRelictorResult TryUpgradeRelictor(RelictorData& relic, int num) override;
+    bool TryExplodedRelictor(RelictorData& relic) override;
+    /// The record of the current breakthrough level; the level-0 record when the table lacks it.
+    Ref<UBreakthroughLevelData> GetCurrentBreakthroughLevelData() const override;
+    bool IsBreakthroughMaxLevel() const override;
+    ECanBreakthroughResult CanBreakthrough() const override;
+    ECanBreakthroughResult TryBreakthrough() override;
+    bool IsResearchMaxLevel() const override;
+    /// Null for a level that has no record.
+    Ref<UResearchLevelData> GetResearchLevelData(int level) const override;
+    ECanUpgradeResearchResult CanUpgradeResearch() const override;
+    ECanUpgradeResearchResult TryUpgradeResearch() override;
+    ECanUnlockEnchantResult CanUnlockEnchant(const RelictorData& relic) const override;
+    ECanUnlockEnchantResult TryUnlockEnchant(RelictorData& relic) override;
+    ECanRefreshEnchantResult CanRefreshEnchant(const RelictorData& relic, std::uint8_t mask) const override;
+    ECanRefreshEnchantResult TryRefreshEnchant(RelictorData& relic, CommMacro::ENCHANTING_SCROLL_TYPE type,
+                                               std::uint8_t mask) override;
+    void RefreshEnchantDamage() override;
     /// 1 in the two challenges.
     double GetEnchantDamageByTowerData(const TowerData& towerData) override;
     double GetEnchantDamageByDamageType(EDamageType type) override;
+    /// By relic id, 0 for every relic; 0 when the source has no map yet or the id is absent.
+    float GetDamageAmplify(ERelictorAmplifySource source, int relicId) const override;
+    /// Makes the source's map if needed, stores the value and refreshes the relics' damage.
+    void SetDamageAmplify(ERelictorAmplifySource source, int relicId, float value) override;
 
-    // Recomputing the figures.
-    void RefreshPetAdditive();
-    void RefreshTowerAdditive(int towerClass);
-    void RefreshDamagePercentAdditive();
-    void RefreshStarDamage();
-    void RefreshEnchantDamage();
-
-    // Prices.
-    /// The coefficient of the first range that holds the level, bounds included; 1 when none does.
-    float GetBreakthroughLevelCostCoef(int level) const;
+    /// By relic id; null for an id that names no relic.
+    Ref<RelictorData> GetRelictor(int id) const;
+    /// The amplification table that towers multiply into their damage; the complex relic effects write its entries.
+    MultiValue<ERelictorDamageAmplifySource, TowerAdditive>& MultiAdditive() { return *m_multiAdditive; }
+    const std::vector<Ref<TowerAdditive>>& DamageAmplifyList() const override { return m_multiAdditive->m_list; }
     /// The relic price of `num` upgrade steps; `realNum` is how many of them the cap allows.
     std::uint64_t GetUpgradeCost(const RelictorData& relic, int num, int& realNum, bool useCache);
     /// Empties the process's upgrade price cache: the economy calls it when the upgrade discount changes.
     static void ClearUpgradeCostCache();
-
-    // Requests: checked here, sent and shown as the wait mask; the state changes with the answer.
-    ETryDrawRelictorResult TryDrawRelictor();
-    bool TryRepoRelictor(RelictorData& relic);
-    ETryUpgradeRelictorResult TryUpgradeRelictor(RelictorData& relic, int num);
-    bool TryExplodedRelictor(RelictorData& relic);
-    /// The record of the current breakthrough level; the level-0 record when the table lacks it.
-    Ref<UBreakthroughLevelData> GetCurrentBreakthroughLevelData() const;
-    bool IsBreakthroughMaxLevel() const;
-    ECanBreakthroughResult CanBreakthrough() const;
-    ECanBreakthroughResult TryBreakthrough();
-    bool IsResearchMaxLevel() const;
-    /// Null for a level that has no record.
-    Ref<UResearchLevelData> GetResearchLevelData(int level) const;
-    ECanUpgradeResearchResult CanUpgradeResearch() const;
-    ECanUpgradeResearchResult TryUpgradeResearch();
-    ECanUnlockEnchantResult CanUnlockEnchant(const RelictorData& relic) const;
-    ECanUnlockEnchantResult TryUnlockEnchant(RelictorData& relic);
-    ECanRefreshEnchantResult CanRefreshEnchant(const RelictorData& relic, std::uint8_t mask) const;
-    ECanRefreshEnchantResult TryRefreshEnchant(RelictorData& relic, CommMacro::ENCHANTING_SCROLL_TYPE type,
-                                               std::uint8_t mask);
 
     // Server events.
     void ntfAllRelictorLoad(const std::vector<Ref<Drovik::Artifact>>& artifacts);
