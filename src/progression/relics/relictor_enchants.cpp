@@ -40,26 +40,21 @@ constexpr std::array ITEM_LEVEL_TYPES = {
     ERelictorEnchantType::SummonItemTotalLevel,
 };
 
-bool IsEnchantType(int type) {
-    return type >= static_cast<int>(ERelictorEnchantType::TowerDamage) &&
-           type <= static_cast<int>(ERelictorEnchantType::SummonItemTotalLevel);
-}
-
 bool IsQuality(int quality) {
     return quality >= static_cast<int>(EItemQuality::Normal) && quality < RelictorManager::QUALITY_COUNT;
 }
 
-/// False, with a log line naming the first bad attribute, when the server sent one that is no attribute: every
-/// figure that the attributes feed indexes by their kind and quality.
+/// False, with a log line naming the first bad attribute, when the server sent one that is no attribute: the set
+/// counts index by the quality. A kind this client does not know is kept: it counts towards a set and rates 0.
 bool ValidAttributes(const std::vector<Ref<Drovik::EnchantAttr>>& attributes, std::string_view event, int relicId) {
     for (const Ref<Drovik::EnchantAttr>& attribute : attributes) {
         if (!attribute) {
             ODebug::LogError(fmt::format("{}: relic {} has an empty enchant", event, relicId));
             return false;
         }
-        if (!IsEnchantType(attribute->enchant_id) || !IsQuality(attribute->quality)) {
-            ODebug::LogError(fmt::format("{}: relic {} has an enchant of kind {} and quality {}, which is none", event,
-                                         relicId, attribute->enchant_id, attribute->quality));
+        if (!IsQuality(attribute->quality)) {
+            ODebug::LogError(fmt::format("{}: relic {} has an enchant of kind {} with quality {}, which is no quality",
+                                         event, relicId, attribute->enchant_id, attribute->quality));
             return false;
         }
     }

@@ -344,6 +344,17 @@ TEST_F(RelicEnchantTest, SaveAnswersReplaceTheAttributesAndTheirFactors) {
     EXPECT_NEAR(relics->GetEnchantDamageByDamageType(EDamageType::Blast), 1.1, 1e-6);
     EXPECT_EQ(ClassFactor(5), 1);
     EXPECT_EQ(relics->UnlockedEnchantCount(), 2);
+
+    // A kind this client does not know is kept, and multiplies nothing.
+    LogCapture log;
+    battle.Deliver("respSaveEnchantAttrs", {2, Attrs{Attr(static_cast<Type>(20), 1000000, 4)}});
+    EXPECT_EQ(log.Count("respSaveEnchantAttrs"), 0);
+    EXPECT_THAT(listener->Take(), ElementsAre("enchant 2"));
+    ASSERT_EQ(Relic(2).m_enchantDataList.size(), 1u);
+    EXPECT_EQ(Relic(2).m_enchantDataList[0]->quality, EItemQuality::Myth);
+    EXPECT_EQ(relics->GetEnchantDamageByDamageType(EDamageType::Sharp), 1);
+    EXPECT_NEAR(Total(), 3.0, 1e-6);
+    EXPECT_EQ(relics->UnlockedEnchantCount(), 2);
 }
 
 TEST_F(RelicEnchantTest, ChangesThatAnAttributeCountsRefreshTheRelicsDamage) {
@@ -369,9 +380,15 @@ TEST_F(RelicEnchantTest, ChangesThatAnAttributeCountsRefreshTheRelicsDamage) {
     LoadStones({{9, EItemQuality::Legendary, 0, 0}});
     battle.Deliver("respReplaceRuneStone", {std::uint32_t{0}, std::uint64_t{9}, std::int32_t{1}, std::int8_t{0}});
     EXPECT_NEAR(Total(), 3.24, 1e-5) << "a Legendary stone put into a tower";
+    battle.Deliver("respReplaceRuneStone", {std::uint32_t{0}, std::uint64_t{0}, std::int32_t{1}, std::int8_t{0}});
+    EXPECT_NEAR(Total(), 3.23, 1e-5) << "and taken out";
+
+    battle.Deliver("respSaveEnchantAttrs", {2, Attrs{Attr(Type::RelictorResearchLevel, 100000)}});
+    battle.Deliver("respUplevelArtifactResearch", {std::int16_t{2}});
+    EXPECT_NEAR(Total(), 3.25, 1e-5) << "research level 2";
 }
 
-TEST_F(RelicEnchantTest, AnswersForNoOwnedRelicOrWithNoAttributeAreLoggedAndIgnored) {
+TEST_F(RelicEnchantTest, AnswersForNoOwnedRelicOrWithNoQualityAreLoggedAndIgnored) {
     LoadOwnedRelics();
     LoadEnchants({{1, {Attr(Type::SharpDamage, 1000000)}}});
     struct Case {
@@ -384,8 +401,6 @@ TEST_F(RelicEnchantTest, AnswersForNoOwnedRelicOrWithNoAttributeAreLoggedAndIgno
         {"a relic not drawn", 3, {Attr(Type::SharpDamage, 1000000)}},
         {"quality 5", 1, {Attr(Type::BlastDamage, 1000000), Attr(Type::SharpDamage, 1000000, 5)}},
         {"quality -1", 1, {Attr(Type::SharpDamage, 1000000, -1)}},
-        {"kind 0", 1, {Attr(static_cast<Type>(0), 1000000)}},
-        {"kind 20", 1, {Attr(static_cast<Type>(20), 1000000)}},
         {"an empty attribute", 1, {nullptr}},
     };
     for (const char* event : {"respUnlockArtifactEnchant", "respSaveEnchantAttrs"}) {
