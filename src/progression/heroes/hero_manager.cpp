@@ -16,15 +16,8 @@
 #include "config/tables/config_finder.h"
 #include "framework/logging/odebug.h"
 #include "presentation/ui_manager.h"
-#include "server_client/event.h"
 
 namespace OrvixLogic {
-
-namespace {
-
-constexpr const char* CHANGE_HERO_EVENT = "respChangeHero";
-
-}  // namespace
 
 void HeroManager::Login_Sycn_Phase(RoleData& role) {
     if (const Ref<HeroData> battleHero = GetHeroData(role.battle_hero_id())) {
@@ -57,13 +50,11 @@ void HeroManager::Awake(GameManager& manager) {
     if (m_economy) m_economy->Regist<IPlayerChangedCallback>(this);
     m_gameMapManager = manager.FindManager<IMapEvents>();
     if (m_gameMapManager) m_gameMapManager->MapChangingEvent().Add({this, &HeroManager::OnMapChanging});
-    Drovik::Event::registerOut(CHANGE_HERO_EVENT, this, CHANGE_HERO_EVENT);
     BuildHeroes();
     ReadUnlockLevels();
 }
 
 void HeroManager::OnDestroy() {
-    Drovik::Event::deregisterOut(this);
     if (const Ref<ResourceManager> economy = std::exchange(m_economy, nullptr)) {
         economy->Deregist<IPlayerChangedCallback>(this);
     }

@@ -102,7 +102,8 @@ public:
     /// Null for an unknown id.
     Ref<HeroData> GetHeroData(int id) const;
 
-    /// The server's answer to a change of the battle hero.
+    /// The server's answer to a change of the battle hero. The module, which sends the change, listens for the answer
+    /// and hands it here; this manager does not listen for it itself, so each answer is applied once.
     void respChangeHero(std::uint32_t errorCode, int hero);
     void OnMapChanging(EMapChangedType changedType, Any data);
 

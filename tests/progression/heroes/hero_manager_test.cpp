@@ -158,18 +158,23 @@ TEST_F(HeroTest, TheServersAnswerChangesTheHeroAndAnErrorChangesNothing) {
     heroes->OnMapChanging(EMapChangedType::Reborn, {});
     listener->Take();
 
-    battle.Deliver("respChangeHero", {std::uint32_t(5), 3});
+    battle.Deliver("respChangeHero", {std::uint32_t(0), 3});
+    EXPECT_THAT(Fighting(), IsEmpty()) << "the module listens for the answer and hands it on; the manager does not";
+    EXPECT_THAT(listener->Take(), IsEmpty());
+    EXPECT_THAT(ui->Take(), IsEmpty());
+
+    heroes->respChangeHero(5, 3);
     EXPECT_EQ(log.Count("切换英雄回调: 5"), 1);
     EXPECT_THAT(Fighting(), IsEmpty());
     EXPECT_FALSE(heroes->IsSelectedHero());
 
-    battle.Deliver("respChangeHero", {std::uint32_t(0), 3});
+    heroes->respChangeHero(0, 3);
     EXPECT_THAT(ui->Take(), ElementsAre("ShowMessageTipByLocalizeId(108003)"));
     EXPECT_THAT(Fighting(), ElementsAre(3));
     EXPECT_THAT(listener->Take(), ElementsAre("hero 3"));
     EXPECT_TRUE(heroes->IsSelectedHero());
 
-    battle.Deliver("respChangeHero", {std::uint32_t(0), 77});
+    heroes->respChangeHero(0, 77);
     EXPECT_THAT(Fighting(), IsEmpty());
     EXPECT_FALSE(heroes->IsSelectedHero());
     EXPECT_THAT(listener->Take(), IsEmpty()) << "an unknown hero clears the choice without a word";
