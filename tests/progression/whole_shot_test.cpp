@@ -17,6 +17,7 @@
 #include "config/records/tower_data.h"
 #include "config/rows/relic_rows.h"
 #include "config/rows/science_rows.h"
+#include "config/rows/skill_rows.h"
 #include "effects/bonuses/unit_additive.h"
 #include "effects/cycle_skills/cycle_skill_manager.h"
 #include "effects/pets/pet_manager.h"
@@ -56,6 +57,10 @@ constexpr char BREAKTHROUGHS[] = R"([
     {"id": 2, "relic_count": 2, "relic_level": 100, "additive": 2, "upgrade_cost_coef": 10000},
     {"id": 3, "relic_count": 3, "relic_level": 200, "additive": 3, "upgrade_cost_coef": 10000}])";
 constexpr int BREAKTHROUGH = 3;
+// The cycle challenge's one skill: 5 % tower damage at level 1.
+constexpr char CYCLE_SKILLS[] = R"([
+    {"id": 1, "skill_type": 0, "skill_level": 3, "skill_paramfor_level": "500;1000;1500"}])";
+constexpr int BOSS = 5;
 // Node 1: damage 3 % and 6 % for every class; node 2: cooldown 10 %.
 constexpr char SCIENCE[] = R"([
     {"id": 1, "need_exp_for_level": "1,1", "effect_type": 2, "effect_paramfor_level": "300,600"},
@@ -111,6 +116,7 @@ protected:
         battle.tables.Set<RelictorDataItem>(RELICS);
         battle.tables.Set<RelictorLevelDataItem>(BREAKTHROUGHS);
         battle.tables.Set<ScienceDataItem>(SCIENCE);
+        battle.tables.Set<CycleChallengeSkillDataItem>(CYCLE_SKILLS);
         battle.tables.FillLookupMaps();
         CommonDicConfig::Instance().m_itemLevelAdditiveMap = {{0, 1}, {4, 2}};
         battle.state->artifactLevel = BREAKTHROUGH;
@@ -274,6 +280,23 @@ protected:
         Monsters().ClearAndStopSpawn();
     }
 
+    /// Kills the bosses that open the cycle challenge's panel and raises the skill it offers.
+    static void RaiseTheCycleSkill() {
+        CycleSkillManager& cycle = *Game().Get<CycleSkillManager>();
+        for (unsigned boss = 0; boss < CycleSkillManager::BOSSES_PER_PANEL; ++boss) {
+            const Ref<MonsterBehavior> monster =
+                Monsters().Spawn(BOSS, Game().Get<GameMapManager>()->GetMonsterPath(0, 0), 15,
+                                 MonsterManager::ESpawnMonsterType::Manual);
+            ASSERT_TRUE(monster);
+            Monsters().GetAllMonster().push_back(monster);
+            monster->m_health->Lose(monster->m_health->MaxHealth());
+        }
+        const std::vector<Ref<UCycleChangeSkillDataStore>> offered = cycle.ActivateSkillList();
+        ASSERT_EQ(offered.size(), 1u);
+        cycle.TryUpgradeSkillLevel(offered.front());
+        Monsters().ClearAndStopSpawn();
+    }
+
     void Leave() {
         GameMapManager& maps = *Game().Get<GameMapManager>();
         (*battle.state).*GetParam().flag = false;
@@ -308,6 +331,12 @@ TEST_P(WholeShotChallengeTest, TakesEveryBonusAwayButTheItemsAtLevelOneAndTheSto
     EXPECT_FLOAT_EQ(StageTower().m_attacker->Cooldown(), row.m_fCooldown) << "no cooldown node";
     EXPECT_EQ(Game().Get<RuneStoneManager>()->GetRuneStoneByTowerId(TOWER, 0)->Level, 2)
         << "the stone shows its own level";
+    if (GetParam().cycle) {
+        // A raised skill of 5 % tower damage is the one record that grows here: × 1.05.
+        RaiseTheCycleSkill();
+        EXPECT_NEAR(StageTower().m_attacker->SelfDamage().ToDouble() / (IN_CHALLENGE.selfDamage * double{1.0f + 0.05f}),
+                    1, 1e-5);
+    }
 
     Leave();
     ExpectShot(ALL_ACTIVE, "after");
