@@ -3,14 +3,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/map_events.h"
+#include "battle/unit_entity.h"
+#include "combat/damage_detail.h"
+#include "combat/monsters/monster_behavior.h"
 #include "config/enums/item_enums.h"
 #include "config/records/mail_key.h"
 #include "config/records/monster_data.h"
 #include "config/tables/config_data.h"
 #include "platform/math/vector.h"
+#include "platform/net/http_fetch.h"
 #include "platform/reflection/registry.h"
 #include "platform/script/script_domain.h"
 #include "platform/storage/stream.h"
+#include "progression/inventory/tower_item_relative_data.h"
+#include "runestones/rune_stone.h"
 
 namespace OrvixLogic {
 namespace {
@@ -21,6 +28,26 @@ using Anything = const Any&;
 using OfModule = Ref<reflection::ModuleObject>;
 using Grouping = std::pair<int, std::vector<OfModule>>;
 
+/// One entry of a list that the game spells in more than one way.
+template <class... Signatures>
+struct SpelledAs {};
+
+template <class Entry>
+struct Kind {
+    static void Register(ScriptDomain& domain) { domain.RegisterDelegateKind<Entry>(); }
+};
+
+template <class... Signatures>
+struct Kind<SpelledAs<Signatures...>> {
+    static void Register(ScriptDomain& domain) { (domain.RegisterDelegateKind<Signatures>(), ...); }
+};
+
+/// In the order given.
+template <class... Entries>
+void RegisterKinds(ScriptDomain& domain) {
+    (Kind<Entries>::Register(domain), ...);
+}
+
 }  // namespace
 
 void OrvixAdaptor::RegisterAdaptors(ScriptDomain& domain) {
@@ -29,34 +56,53 @@ void OrvixAdaptor::RegisterAdaptors(ScriptDomain& domain) {
     }
 }
 
-// A comparison, a predicate or a tween's callback is the `Delegate` of its shape, so none of them needs a converter.
+// In this game a comparison, a predicate, a tween's callback or a request's completion is the `Delegate` of its shape,
+// and a module function made into one already calls through with the arguments in order and gives back its result
+// unchanged. So each conversion of the list registers the shape it converts to, and needs no converter of its own.
 void OrvixAdaptor::RegisterDelegates(ScriptDomain& domain) {
-    domain.RegisterDelegateKind<void(bool, int, Text)>();
-    domain.RegisterDelegateKind<void(int, Text)>();
-    domain.RegisterDelegateKind<void(Text, Text)>();
-    domain.RegisterDelegateKind<void(Text, bool)>();
-    domain.RegisterDelegateKind<void(uint32_t, Text)>();
-    domain.RegisterDelegateKind<void(uint32_t, uint32_t)>();
-    domain.RegisterDelegateKind<void(uint64_t, uint8_t, uint32_t)>();
-    domain.RegisterDelegateKind<void(int8_t, uint32_t)>();
-    domain.RegisterDelegateKind<void(uint8_t, uint32_t)>();
-    domain.RegisterDelegateKind<void(uint32_t, uint32_t, uint64_t)>();
-    domain.RegisterDelegateKind<void(Vector3, Vector3)>();
-    domain.RegisterDelegateKind<uint8_t()>();
-    domain.RegisterDelegateKind<int64_t()>();
-    domain.RegisterDelegateKind<uint32_t()>();
-    domain.RegisterDelegateKind<bool(OfModule)>();
-    domain.RegisterDelegateKind<void(uint64_t, uint8_t, uint32_t, uint32_t)>();
-    domain.RegisterDelegateKind<int(MailKey, MailKey)>();
-    domain.RegisterDelegateKind<void(int, int)>();
-    domain.RegisterDelegateKind<void()>();
-    domain.RegisterDelegateKind<int(MonsterData&, MonsterData&)>();
-    domain.RegisterDelegateKind<Ref<OrvixStatic::ConfigBase>()>();
-    domain.RegisterDelegateKind<void(OfModule, OfModule)>();
-    domain.RegisterDelegateKind<int()>();
-    domain.RegisterDelegateKind<void(int)>();
-    domain.RegisterDelegateKind<void(int, int, EItemQuality)>();
-    domain.RegisterDelegateKind<void(Anything, Anything)>();
+    // clang-format off
+    RegisterKinds<void(bool, int, Text),
+                  void(int, Text),
+                  void(std::string, std::string),                              // the host's advert error
+                  void(Text, bool),
+                  void(uint32_t, Text),
+                  void(uint32_t, uint32_t),                                    // reqReborn
+                  void(uint64_t, uint8_t, uint32_t),
+                  void(int8_t, uint32_t),                                      // reqMergeWeapon
+                  void(uint8_t, uint32_t),                                     // reqUseSkill
+                  void(uint32_t, uint32_t, uint64_t),                          // ntfSycnStageInfo
+                  void(Vector3, Vector3),
+                  uint8_t(),
+                  int64_t(),                                                   // server_ms_time
+                  uint32_t(),                                                  // diamond and the other counts
+                  bool(OfModule),
+                  bool(OfModule),                                              // a predicate over module objects
+                  void(uint64_t, uint8_t, uint32_t, uint32_t),                 // reqUpLevelWeapon
+                  int(MailKey, MailKey),
+                  void(int, int),                                              // reqUpLevelArtifact
+                  void(EMapChangedType, Anything),                             // the map changes
+                  void(EMapChangedType, int),                                  // the map loads
+                  void(DamageDetail&),                                         // before a monster's damage
+                  void(DamageDetail&, Value, Value),                           // after it
+                  SpelledAs<void(const Ref<UnitEntity>&), void(UnitEntity&)>,  // a death; before a destroy
+                  void(MonsterBehavior&, Value),                               // a heal or loss
+                  void(),                                                      // a tween's completion
+                  int(MailKey, MailKey),                                       // a comparison of mail keys
+                  void(UTowerItemRelativeData&),                               // a walk of the tower-item tree
+                  bool(UTowerItemRelativeData&),                               // a search of it
+                  int(MonsterData&, MonsterData&),
+                  int(MonsterData&, MonsterData&),                             // a comparison of monster records
+                  Ref<OrvixStatic::ConfigBase>(),                              // a table's row factory
+                  void(HttpFetch*, const HttpReply*),
+                  void(OfModule, OfModule),
+                  void(HttpFetch*, const HttpReply*),                          // a request's completion
+                  int(),                                                       // a tween's getter
+                  void(int),                                                   // a tween's setter
+                  int(const Ref<RuneStone>&, const Ref<RuneStone>&),
+                  int(const Ref<RuneStone>&, const Ref<RuneStone>&),           // a comparison of rune stones
+                  void(int, int, EItemQuality),                                // a rune-stone effector's Add
+                  void(Anything, Anything)>(domain);                           // a plain event handler
+    // clang-format on
 }
 
 void OrvixAdaptor::RegisterDeclaredDelegates(ScriptDomain& domain) {
@@ -66,37 +112,13 @@ void OrvixAdaptor::RegisterDeclaredDelegates(ScriptDomain& domain) {
 }
 
 void OrvixAdaptor::RegisterGeneralDelegates(ScriptDomain& domain) {
-    domain.RegisterDelegateKind<void(OfModule)>();
-    domain.RegisterDelegateKind<OfModule()>();
-    domain.RegisterDelegateKind<void(OfModule, OfModule, bool)>();
-    domain.RegisterDelegateKind<int(OfModule, OfModule)>();
-    domain.RegisterDelegateKind<Grouping(Grouping)>();
-    domain.RegisterDelegateKind<void()>();
-    domain.RegisterDelegateKind<void(Anything)>();
-    domain.RegisterDelegateKind<void(const std::vector<Any>&)>();
-    domain.RegisterDelegateKind<void(int64_t)>();
-    domain.RegisterDelegateKind<void(uint64_t)>();
-    domain.RegisterDelegateKind<void(int)>();
-    domain.RegisterDelegateKind<void(uint32_t)>();
-    domain.RegisterDelegateKind<void(int16_t)>();
-    domain.RegisterDelegateKind<void(uint16_t)>();
-    domain.RegisterDelegateKind<void(char)>();
-    domain.RegisterDelegateKind<void(Text)>();
-    domain.RegisterDelegateKind<void(Anything, Anything)>();
-    domain.RegisterDelegateKind<void(int, Anything)>();
-    domain.RegisterDelegateKind<void(int64_t, Anything)>();
-    domain.RegisterDelegateKind<void(Text, Anything)>();
-    domain.RegisterDelegateKind<bool()>();
-    domain.RegisterDelegateKind<Ref<Stream>()>();
-    domain.RegisterDelegateKind<Any(Stream&)>();
-    domain.RegisterDelegateKind<Any(Anything)>();
-    domain.RegisterDelegateKind<bool(Stream&)>();
-    domain.RegisterDelegateKind<int(Stream&)>();
-    domain.RegisterDelegateKind<std::string(Stream&)>();
-    domain.RegisterDelegateKind<int64_t(Stream&)>();
-    domain.RegisterDelegateKind<uint32_t(Stream&)>();
-    domain.RegisterDelegateKind<std::vector<OfModule>(OfModule, OfModule)>();
-    domain.RegisterDelegateKind<bool(Action, Text)>();
+    RegisterKinds<void(OfModule), OfModule(), void(OfModule, OfModule, bool), int(OfModule, OfModule),
+                  Grouping(Grouping), int(OfModule, OfModule), void(), void(Anything), void(const std::vector<Any>&),
+                  void(int64_t), void(uint64_t), void(int), void(uint32_t), void(int16_t), void(uint16_t), void(char),
+                  void(Text), void(Anything, Anything), void(int, Anything), void(int64_t, Anything),
+                  void(Text, Anything), bool(), Ref<Stream>(), Any(Stream&), Any(Anything), bool(Stream&), int(Stream&),
+                  std::string(Stream&), int64_t(Stream&), uint32_t(Stream&), std::vector<OfModule>(OfModule, OfModule),
+                  bool(Action, Text)>(domain);
 }
 
 }  // namespace OrvixLogic

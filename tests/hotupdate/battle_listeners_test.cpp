@@ -1,3 +1,6 @@
+#include <string>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "support/battle_fixture.h"
@@ -30,6 +33,84 @@ TEST(ModuleBattleListeners, AModuleClassHearsTheBattlesManagers) {
             game:Logout()
         end)");
     CallModule("Drive", {battle.role});
+}
+
+// One module listener for each of the progression's and the pet's listener interfaces, registered with the real
+// manager of a logged-in battle: each hears the manager's announcement, with its arguments.
+struct ProgressionListener {
+    const char* interface;
+    const char* registry;  ///< Lua: what the listener registers with, `game` being the game manager.
+    const char* trigger;   ///< Lua: what makes `registry` announce.
+    const char* heard;
+};
+
+const ProgressionListener PROGRESSION_LISTENERS[] = {
+    {"IAutoCombineCallback", "game:Get(OrvixLogic.AutoCombineManager)", "registry:Announce(3, 1)",
+     "CombineCountChanged(3, 2)"},
+    {"IHeroManagerCallback", "game:Get(OrvixLogic.HeroManager)", "registry:SetBattleHero(registry:HeroList()[1])",
+     "OnHeroChanged(object)"},
+    {"IRelictorManagerCallback", "game:Get(OrvixLogic.RelictorManager)", "registry:respBreakThroughArtifact(0, 1)",
+     "OnBreakthrough()"},
+    {"ISkillControllerCallback", "Pets(game):SkillList()[1].m_skillController", "registry:BeginSpell()",
+     "OnBeginSpell(object)"},
+    {"ISkillManagerCallback", "game:Get(OrvixLogic.SkillManager)",
+     "registry:OnPetChanged(game:Get(OrvixLogic.PetManager):PetList()[1])", "OnSkillChanged()"},
+    {"IRuneStoneManagerCallback", "game:Get(OrvixLogic.RuneStoneManager)", "registry:RefreshRuneStoneSuit(1, false)",
+     "OnSuitRefresh(1, 0, 0)"},
+    {"IScienceTreeCallback", "game:Get(OrvixLogic.ScienceTreeManager)", "registry:ntfScienceLoad(7)",
+     "OnInvestPointChanged(7)"},
+    {"IPetManagerCallback", "game:Get(OrvixLogic.PetManager)", "registry:SetBattlePet(registry:PetList()[1])",
+     "OnPetChanged(object)"},
+};
+
+TEST(ModuleBattleListeners, AModuleClassHearsEachProgressionManager) {
+    BattleFixture battle;
+    battle.tables.LoadSample();
+    std::string module = R"lua(
+        local heard
+        local function Hear(name, ...)
+            local parts = {}
+            for index = 1, select("#", ...) do
+                local value = select(index, ...)
+                parts[index] = type(value) == "number" and tostring(value) or (value == nil and "nil" or "object")
+            end
+            heard = ("%s(%s)"):format(name, table.concat(parts, ", "))
+        end
+        -- Sets a battle pet, whose skills the skill manager then lists.
+        local function Pets(game)
+            local pets = game:Get(OrvixLogic.PetManager)
+            pets:SetBattlePet(pets:PetList()[1])
+            return game:Get(OrvixLogic.SkillManager)
+        end
+        local Listeners, Cases = {}, {}
+    )lua";
+    for (const ProgressionListener& each : PROGRESSION_LISTENERS) {
+        const std::string method = std::string(each.heard).substr(0, std::string(each.heard).find('('));
+        module += fmt::format(R"(
+        do
+            local Listener = class("Test.{0}", OrvixLogic.{0})
+            Listener["{1}"] = function(self, ...) Hear("{1}", ...) end
+            Cases["{0}"] = function(game)
+                local registry = {2}
+                registry:Regist(Listener())
+                {3}
+            end
+        end)",
+                              each.interface, method, each.registry, each.trigger);
+    }
+    module += R"(
+        function App:Hear(interface, expected)
+            heard = nil
+            Cases[interface](OrvixLogic.GameManager.Instance())
+            assert(heard == expected, tostring(heard))
+        end)";
+    StartModule(module);
+    battle.Login();
+
+    for (const ProgressionListener& each : PROGRESSION_LISTENERS) {
+        SCOPED_TRACE(each.interface);
+        EXPECT_NO_THROW(CallModule("Hear", {std::string(each.interface), std::string(each.heard)}));
+    }
 }
 
 }  // namespace
