@@ -1,12 +1,17 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/battle_fixture.h"
+#include "support/log_capture.h"
 #include "support/test_module.h"
 
 namespace {
+
+using testing::Contains;
+using testing::ContainsRegex;
 
 // A module class may listen to the battle's managers through the game's listener interfaces: one registry takes its
 // own interface, the stage flow's lists take the interface named with the listener.
@@ -111,6 +116,75 @@ TEST(ModuleBattleListeners, AModuleClassHearsEachProgressionManager) {
         SCOPED_TRACE(each.interface);
         EXPECT_NO_THROW(CallModule("Hear", {std::string(each.interface), std::string(each.heard)}));
     }
+}
+
+// A module manager, a listener, a unit and its component play in a battle. Each fails at its first call: the error
+// is logged with its line in the module, and the later frames call each again.
+TEST(ModuleBattleParts, EachPlaysInTheBattleAndAnErrorEndsOnlyItsOwnCall) {
+    BattleFixture battle;
+    battle.tables.LoadSample();
+    LogCapture log;
+    StartModule(R"lua(
+        local calls = {}
+        local function Call(part)
+            calls[part] = (calls[part] or 0) + 1
+            if calls[part] == 1 then error(part .. " fails") end
+        end
+        local Ticker = class("Test.Ticker", OrvixLogic.IDynamicManager)
+        function Ticker:Update(deltaTime, gameSpeed) Call("manager") end
+        local Stage = class("Test.Stage", OrvixLogic.IPhaseCallback)
+        function Stage:OnLevelStart(newLevel, monsterSeq) Call("listener") end
+        local Part = class("Test.Part", OrvixLogic.UnitComponent)
+        function Part:Start() calls.started = true end
+        function Part:Update(deltaTime, gameSpeed) Call("component") end
+        function Part:OnDestroy() calls.destroyed = (calls.destroyed or "") .. "component" end
+        local Walker = class("Test.Walker", OrvixLogic.UnitEntity)
+        function Walker:Awake() self:AddComponentObject(Part()) end
+        function Walker:Update(deltaTime, gameSpeed) Call("unit") end
+        function Walker:OnDestroy() calls.destroyed = (calls.destroyed or "") .. "unit, " end
+
+        function App:Begin()
+            local game = OrvixLogic.GameManager.Instance()
+            OrvixLogic.GameManager.OnBeforeInitManager = function() game:AddManager(Ticker()) end
+            OrvixLogic.GameManager.OnAfterInitManager = function()
+                local phase = game:Get(OrvixLogic.PhaseManager)
+                OrvixLogic.PowerCallbackBase.RegistOfType(phase, OrvixLogic.IPhaseCallback, Stage())
+            end
+        end
+        function App:Spawn()
+            local walker = Walker()
+            OrvixLogic.EntityManager.Prepare(walker, 0, nil, Vector3(0, 0, 0), Rotation.IDENTITY)
+            local game = OrvixLogic.GameManager.Instance()
+            game:Get(OrvixLogic.EntityManager):Enqueue(walker)
+            self:StartLevel()
+            assert(calls.started, "the unit starts its module component")
+        end
+        function App:StartLevel()
+            OrvixLogic.GameManager.Instance():Get(OrvixLogic.PhaseManager):SetCurrentLevelAndStartSpawn(1, 500)
+        end
+        function App:Check()
+            for _, part in ipairs({"manager", "listener", "unit", "component"}) do
+                assert((calls[part] or 0) >= 2, part .. " is called again after its error: " .. tostring(calls[part]))
+            end
+        end
+        function App:CheckDestroyed()
+            assert(calls.destroyed == "unit, component", tostring(calls.destroyed))
+        end)lua");
+    CallModule("Begin");
+    battle.Login();
+    CallModule("Spawn");
+
+    battle.Seconds(1, 1.0f / 30);
+    CallModule("StartLevel");
+    battle.Seconds(1, 1.0f / 30);
+
+    CallModule("Check");
+    for (const char* part : {"manager", "listener", "unit", "component"}) {
+        EXPECT_THAT(log.Failures(), Contains(ContainsRegex(std::string("main\\.lua:[0-9]+: ") + part + " fails")))
+            << part;
+    }
+    battle.Logout();
+    CallModule("CheckDestroyed");
 }
 
 }  // namespace
