@@ -5,10 +5,14 @@
 -- on the map) with its name (its icon's while the game has no texts) and the seconds its cooldown has left, which
 -- casts the skill through the server when tapped; left of the build button, the button that asks the server for an
 -- automatic-merge window ("自动合成"), with the seconds the window has left while one runs; the game's tips for a few
--- seconds, and its wait masks as a dim panel. Towers are dragged with the finger (ui/tower_drag.lua). The layout is the content's
+-- seconds, and its wait masks as a dim panel. Right of the build button, "成长" opens the progression panel
+-- (ui/panel.lua with the pages of ui/progression_pages.lua), which the cycle challenge also opens for its skill
+-- choice. Towers are dragged with the finger (ui/tower_drag.lua). The layout is the content's
 -- @ui/BattleScreen.prefab; without it the screen shows nothing and the game plays on.
 local Autoplay = require "game.autoplay"
 local TowerDrag = require "ui.tower_drag"
+local Panel = require "ui.panel"
+local ProgressionPages = require "ui.progression_pages"
 
 local BattleScreen = class "Sample.BattleScreen"
 
@@ -21,6 +25,8 @@ BattleScreen.SKILL_BUTTONS = 3    -- the layout's skill buttons, Skills/Skill1 t
 BattleScreen.MERGE_LABEL = "自动合成"
 BattleScreen.MERGE_OFFSET = Vector2(-185, 0)  -- left of the build button, in the bottom bar
 BattleScreen.MERGE_SIZE = Vector2(140, 72)
+BattleScreen.PANEL_LABEL = "成长"
+BattleScreen.PANEL_OFFSET = Vector2(185, 0)   -- right of the build button
 
 local Logic = OrvixLogic
 
@@ -74,6 +80,7 @@ function BattleScreen:Show(role)
         end
     end
     self:MakeMergeButton(root)
+    self:MakePanelButton(root)
     return true
 end
 
@@ -92,8 +99,41 @@ function BattleScreen:MakeMergeButton(root)
     self.merge.button:Clicked():Add(bind(self, "OnMerge"))
 end
 
+-- The panel button, a copy of the same look on the other side; the panel itself opens on the first tap.
+function BattleScreen:MakePanelButton(root)
+    local look, bar = find(root, "Skills/Skill1"), find(root, "Bottom")
+    if not look or not bar or not self.role then return end
+    local object = look:Instantiate(UiRect.Of(bar))
+    local rect = UiRect.Of(object)
+    rect.Offset = BattleScreen.PANEL_OFFSET
+    rect.OwnSize = BattleScreen.MERGE_SIZE
+    object:SetActive(true)
+    text(object, "Name").Text = BattleScreen.PANEL_LABEL
+    text(object, "Cooldown").Text = ""
+    self.panelButton = object:FindComponent(UiButton)
+    self.panelButton:Clicked():Add(bind(self, "OnPanel"))
+    self.panel = Panel(ProgressionPages.LIST, {role = self.role})
+    self.cycleSkills = Logic.GameManager.Instance():Get(Logic.CycleSkillManager)
+    if self.cycleSkills then self.cycleSkills.OnShowSkillPanel:Add(bind(self, "OnCycleSkillPanel")) end
+end
+
+function BattleScreen:OnPanel()
+    if self.panel:IsOpen() then return self.panel:Close() end
+    self.panel:Open()
+end
+
+-- Every third boss of a cycle challenge offers skills: the panel opens on their page.
+function BattleScreen:OnCycleSkillPanel()
+    print("The cycle challenge offers a skill")
+    if self.panel then self.panel:Open(ProgressionPages.CYCLE_PAGE) end
+end
+
 function BattleScreen:Hide()
     if not self.root then return end
+    if self.panel then self.panel:Close() end
+    if self.panelButton then self.panelButton:Clicked():Remove(bind(self, "OnPanel")) end
+    if self.cycleSkills then self.cycleSkills.OnShowSkillPanel:Remove(bind(self, "OnCycleSkillPanel")) end
+    self.panel, self.panelButton, self.cycleSkills = nil, nil, nil
     self.drag:End()
     self.build:Clicked():Remove(bind(self, "OnBuild"))
     self.retry:FindComponent(UiButton):Clicked():Remove(bind(self, "OnRetryBoss"))
@@ -198,6 +238,7 @@ function BattleScreen:Update()
     self:ShowBuild(towers, economy)
     self:ShowSkills()
     self:ShowMerge()
+    if self.panel then self.panel:Update(FrameClock.UnscaledDelta()) end
     self.drag:Follow(Pointer.IsDown(), Pointer.Position())
     self:ShowLocks(towers)
     self:ShowMarks(towers)
@@ -299,6 +340,7 @@ end
 function BattleScreen:ShowTip(tip)
     if not self.root then return end
     self.tipText.Text = tip
+    if self.panel then self.panel:ShowResult(tip) end
     self.tip:SetActive(true)
     self.tips = self.tips + 1
     routine(self.EndTip, self, self.tips):Start()
