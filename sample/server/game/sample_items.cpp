@@ -1,0 +1,124 @@
+#include "server/game/sample_items.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/core/log_sink.h"
+#include "server/game/game_session.h"
+#include "server/game/sample_players.h"
+
+namespace sample {
+
+namespace {
+
+constexpr std::int64_t DONE = 0;
+constexpr std::int64_t FAILED = 1;
+
+std::int64_t NowSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+const std::int64_t* Integer(const CallList& arguments, std::size_t index) {
+    return index < arguments.size() ? std::get_if<std::int64_t>(&arguments[index].value) : nullptr;
+}
+
+SampleItem* Find(SamplePlayer& player, std::int64_t uid) {
+    const auto found = std::ranges::find(player.bag, uid, &SampleItem::uid);
+    return found == player.bag.end() ? nullptr : &*found;
+}
+
+void Refuse(std::string_view call, std::string_view why) {
+    LogSink::Warning(fmt::format("The game server refuses {}: {}", call, why));
+}
+
+/// Leaving item (0 for none), entering item (0 for none), tower. The leaving item must be on that tower and the
+/// entering one in the bag.
+void reqEquipWeapon(SamplePlayers& players, GameSession& client, const CallList& arguments) {
+    const std::int64_t* leaving = Integer(arguments, 0);
+    const std::int64_t* entering = Integer(arguments, 1);
+    const std::int64_t* tower = Integer(arguments, 2);
+    bool done = false;
+    if (leaving && entering && tower && *tower > 0 && (*leaving != 0 || *entering != 0)) {
+        players.Change(client.Account(), NowSeconds(), [&](SamplePlayer& player) {
+            SampleItem* out = *leaving != 0 ? Find(player, *leaving) : nullptr;
+            SampleItem* in = *entering != 0 ? Find(player, *entering) : nullptr;
+            if ((*leaving != 0 && (!out || out->tower != *tower)) || (*entering != 0 && (!in || in->tower != 0)))
+                return;
+            if (out) out->tower = 0;
+            if (in) in->tower = *tower;
+            done = true;
+        });
+    }
+    if (done) return client.Fire("respEquipItem", {DONE, *leaving, *entering, *tower});
+    Refuse("reqEquipWeapon", "an item that is not where the request says, or no item at all");
+    client.Fire("respEquipItem", {FAILED, 0, 0, tower ? *tower : 0});
+}
+
+/// Item, tower, target level, the level being played.
+void reqUpLevelWeapon(SamplePlayers& players, GameSession& client, const CallList& arguments) {
+    const std::int64_t* uid = Integer(arguments, 0);
+    const std::int64_t* tower = Integer(arguments, 1);
+    const std::int64_t* level = Integer(arguments, 2);
+    bool done = false;
+    if (uid && tower && level && *level <= SamplePlayers::MAX_LEVEL) {
+        players.Change(client.Account(), NowSeconds(), [&](SamplePlayer& player) {
+            SampleItem* item = Find(player, *uid);
+            if (!item || *level <= item->level) return;
+            item->level = *level;
+            done = true;
+        });
+    }
+    if (done) return client.Fire("respItemLevelUp", {DONE, *uid, *tower, *level});
+    Refuse("reqUpLevelWeapon", "no such item, or no higher level");
+    client.Fire("respItemLevelUp", {FAILED, uid ? *uid : 0, tower ? *tower : 0, 0});
+}
+
+/// A list of items in the bag. The answer lists the items that were kept: those not in the bag.
+void reqResolveWeapon(SamplePlayers& players, GameSession& client, const CallList& arguments) {
+    const auto* list = arguments.empty() ? nullptr : std::get_if<CallList>(&arguments[0].value);
+    if (!list) {
+        Refuse("reqResolveWeapon", "its argument is not a list");
+        return client.Fire("respItemExploded", {FAILED, CallList{}});
+    }
+    CallList kept;
+    players.Change(client.Account(), NowSeconds(), [&](SamplePlayer& player) {
+        for (const CallValue& value : *list) {
+            const auto* uid = std::get_if<std::int64_t>(&value.value);
+            SampleItem* item = uid ? Find(player, *uid) : nullptr;
+            if (!item || item->tower != 0) {
+                if (uid) kept.emplace_back(*uid);
+                continue;
+            }
+            std::erase_if(player.bag, [&](const SampleItem& held) { return held.uid == *uid; });
+        }
+    });
+    client.Fire("respItemExploded", {DONE, std::move(kept)});
+}
+
+void reqMergeWeapon(SamplePlayers&, GameSession& client, const CallList&) {
+    Refuse("reqMergeWeapon", "the sample has no item debris");
+    client.Fire("respSynthesisItem", {FAILED, CallList{}});
+}
+
+}  // namespace
+
+void AddItemAnswers(GameAnswers& answers, std::shared_ptr<SamplePlayers> players) {
+    using Answer = void (*)(SamplePlayers&, GameSession&, const CallList&);
+    const std::pair<const char*, Answer> calls[] = {{"reqEquipWeapon", reqEquipWeapon},
+                                                    {"reqUpLevelWeapon", reqUpLevelWeapon},
+                                                    {"reqResolveWeapon", reqResolveWeapon},
+                                                    {"reqMergeWeapon", reqMergeWeapon}};
+    for (const auto& [name, answer] : calls) {
+        answers.Add(name, [players, answer](GameSession& client, const CallList& arguments) {
+            answer(*players, client, arguments);
+        });
+    }
+}
+
+}  // namespace sample
