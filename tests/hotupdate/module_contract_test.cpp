@@ -1,0 +1,322 @@
+#include <ostream>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "platform/script/script_error.h"
+#include "support/battle_fixture.h"
+#include "support/test_module.h"
+
+namespace {
+
+/// What the module calls, reads, writes and fills in the game, each tried from Lua on a real login with the sample's
+/// tables. A case's body runs with `game`, `role`, `get(Type)` for a manager, `deliver(name, ...)` for a server
+/// event and `requests`, which the role's request delegates that a case fills append to.
+struct Contract {
+    const char* name;
+    const char* body;
+    const char* declarations = "";  ///< Before the body, at the top of the file, where classes are declared.
+    const char* after = "";         ///< After some seconds of battle that follow the body.
+};
+
+void PrintTo(const Contract& contract, std::ostream* out) {
+    *out << contract.name;
+}
+
+const std::string HELPERS = R"(
+local game = OrvixLogic.GameManager.Instance()
+local function get(Type) local manager = game:Get(Type) assert(manager, "no manager " .. tostring(Type)) return manager end
+local function deliver(name, ...) Drovik.Event.fireOut(name, {...}) Drovik.Event.processOutEvents() end
+local shared = {}  -- What a body leaves for its `after`.
+local requests = {}
+local function recording(name) return function(...) table.insert(requests, table.concat({name, ...}, " ")) end end
+local function expectRequests(expected)
+    local got = table.concat(requests, "; ")
+    if got ~= expected then error(("requests: expected '%s', got '%s'"):format(expected, got), 2) end
+    requests = {}
+end
+local function find(list, test) for _, value in ipairs(list) do if test(value) then return value end end end
+
+-- An item record of the server's: its uid, item kind, the tower it is on (0 for the bag) and its level (1 if not given).
+local function weapon(uid, kind, tower, level)
+    local record = Drovik.BagWeapon()
+    record.UID, record.ResID, record.Quality, record.Level, record.Tower = UInt64(uid), kind, UInt8(0), level or 1, tower
+    return record
+end
+-- Builds a tower 4, whose range reaches the path, on the bench and puts it on the first open stage slot, so that the
+-- waves come.
+local function buildOnStage()
+    local towers = get(OrvixLogic.TowerManager)
+    deliver("ntfAllItemLoad", listof(Drovik.BagWeapon){weapon(101, 3, 4), weapon(102, 4, 4)})
+    assert(towers:TrySpawnAtFactory(), "a tower is built")
+    local tower = towers:GetFactoryTowers()[1]
+    towers:TryMoveTowerToStage(tower, towers:GetNoneAndUnlockStageLocationList()[1])
+    assert(#towers:GetStageTowers() == 1, "the tower is on the stage")
+    return tower
+end
+
+)";
+
+const Contract CONTRACTS[] = {
+    {"InventoryLoadsEquipsUpgradesDissolvesAndMerges", R"(
+        local inventory = get(OrvixLogic.InventoryManager)
+        deliver("ntfAllItemLoad", listof(Drovik.BagWeapon){weapon(1, 1, 1), weapon(2, 2, 1, 0), weapon(3, 1, 0)})
+        assert(#inventory:ItemList() == 1 and #inventory:EquippedItemList() == 2)
+        local first = inventory:GetItemRelativeDataByTowerData(IndexerStatic.GetTower(1))
+        assert(first:IsValid() and first:IsBattle() and first:ItemCount() == 2)
+        assert(inventory:BattleTowerList()[1].ID == 1)
+        assert(inventory:ValidBattleTypeList()[1] == true)
+        assert(inventory:GetTowerItemDamage(1):ToDouble() > 0)
+
+        role.reqEquipWeapon = recording("equip")
+        role.reqUpLevelWeapon = recording("upgrade")
+        role.reqResolveWeapon = function(uids) table.insert(requests, "resolve " .. #uids .. " " .. tostring(uids[1])) end
+        role.reqMergeWeapon = recording("merge")
+        local spare = inventory:Uid2ItemMap()[UInt64(3)]
+        inventory:AddOrReplaceItem(first, 0, spare)
+        deliver("ntfItemExpLoad", UInt64(1000000))
+        inventory:TryUpgradeItem(first, first:CurrentItemList()[2])
+        inventory:TryExplodedItem{spare}
+        local Result = OrvixLogic.IInventoryManager.ETryMergeItemResult
+        assert(inventory:TryMergeItem(EItemQuality.Normal) == Result.OutOfDebris, "the fixture's role has no debris")
+        expectRequests("equip 1 3 1; upgrade 2 1 1 1; resolve 1 3")
+        deliver("respEquipItem", UInt32(0), UInt64(1), UInt64(3), UInt8(1))
+        assert(first:CurrentItemList()[1].UID == 3, "the answer puts the item in")
+    )"},
+    {"RelicsLoadAndTakeTheirRequests", R"(
+        local relics = get(OrvixLogic.RelictorManager)
+        local function artifact(id, level, status)
+            local record = Drovik.Artifact()
+            record.ID, record.Level, record.Star, record.Status = id, level, 0, UInt8(status)
+            return record
+        end
+        deliver("ntfAllRelictorLoad", listof(Drovik.Artifact){artifact(1, 3, 1), artifact(2, 2, 3)})
+        assert(#relics:RelictorList() == 1 and #relics:RelictorRepoList() == 1)
+        local horn = relics:GetRelictor(1)
+        assert(horn and relics:IsOwned(horn) and horn:Level() == 3)
+        OrvixLogic.UIManager.GetTransStrByID = function(id) return "text " .. id end
+        assert(horn:m_sRelicName() == "text 8001", "the records read the module's texts")
+        deliver("ntfRelicLoad", UInt64(1000000000))
+        deliver("ntfDiamondLoad", UInt32(100000))
+        for _, name in ipairs{"reqBuyArtifact", "reqUpLevelArtifact", "reqResolveArtifact", "reqReObtainArtifact"} do
+            role[name] = recording(name)
+        end
+        local Manager = OrvixLogic.IRelictorManager
+        assert(relics:TryDrawRelictor() == Manager.ETryDrawRelictorResult.Success)
+        assert(relics:TryUpgradeRelictor(horn, 1) == Manager.ETryUpgradeRelictorResult.NeedBreakthrough)
+        assert(relics:TryRepoRelictor(relics:GetRelictor(2)))
+        assert(relics:TryExplodedRelictor(horn))
+        expectRequests("reqBuyArtifact; reqReObtainArtifact 2; reqResolveArtifact 1")
+        local cost, allowed = relics:GetUpgradeCost(horn, 1, nil, false)
+        assert(cost > 0 and allowed <= 0, "the out count follows the price")
+        assert(relics:GetTowerAdditive(IndexerStatic.GetTower(1)) ~= nil)
+    )"},
+    {"ScienceNodesTakePointsAndReset", R"(
+        local science = get(OrvixLogic.ScienceTreeManager)
+        deliver("ntfScienceLoad", 5)
+        assert(science:ValidSciencePoint() == 5)
+        local nodes = science:AllScienceStoreDataList()
+        assert(#nodes > 0)
+        role.reqUpLevelScience = recording("up")
+        role.reqResetScience = recording("reset")
+        local first = nodes[1]
+        assert(science:CheckUnlock(first) ~= nil and science:CheckScienceNeed(first) ~= nil)
+        science:AddPoint(first)
+        science:ClearScience()
+        assert(science:GetTowerAdditive(IndexerStatic.GetTower(1)) ~= nil)
+        assert(#requests >= 1, "a request reached the role")
+    )"},
+    {"HeroesAreListedAndChosen", R"(
+        local heroes = get(OrvixLogic.HeroManager)
+        assert(#heroes:HeroList() == 2)
+        local listener = HeroListener()
+        heroes:Regist(listener)
+        heroes:SetBattleHero(heroes:HeroList()[1])
+        assert(listener.hero == 1, "the module's listener hears the change: " .. tostring(listener.hero))
+    )",
+     R"(
+        local HeroListener = class("Test.HeroListener", OrvixLogic.IHeroManagerCallback)
+        function HeroListener:OnHeroChanged(hero) self.hero = hero and hero.ID end
+    )"},
+    {"AutomaticCombiningFollowsTheServersWindow", R"(
+        local combine = get(OrvixLogic.AutoCombineManager)
+        local listener = CombineListener()
+        combine:Regist(listener)
+        deliver("onAutoMergeCountChanged", 3, 2)
+        assert(combine:FreeCount() == 2, "the new count is kept")
+        assert(listener.change == "2 -1", "the module's listener hears it: " .. tostring(listener.change))
+        get(OrvixLogic.TowerManager):UpdateCombine()
+    )",
+     R"(
+        local CombineListener = class("Test.CombineListener", OrvixLogic.IAutoCombineCallback)
+        function CombineListener:CombineCountChanged(count, delta) self.change = count .. " " .. delta end
+    )"},
+    {"TheTowerManagerBuildsMovesAndSells", R"(
+        local towers = get(OrvixLogic.TowerManager)
+        local economy = get(OrvixLogic.ResourceManager)
+        deliver("ntfAllItemLoad", listof(Drovik.BagWeapon){weapon(1, 1, 1), weapon(2, 2, 1)})
+        economy:AddCoin(Value(1, 3), OrvixLogic.GetCoinType.Other)
+        assert(economy:CanBuildTower())
+        assert(towers:TrySpawnAtFactory() and #towers:GetFactoryTowers() == 1)
+        local open = towers:GetNoneAndUnlockStageLocationList()
+        assert(#open > 0)
+        local tower = towers:GetFactoryTowers()[1]
+        towers:TryMoveTowerToStage(tower, open[1])
+        assert(#towers:GetStageTowers() == 1 and #towers:GetAllTowers(false) >= 1)
+        assert(towers:GetStageLockByLocation(open[1]) == false)
+        towers:SetSellTowerValid(true)
+        towers:RecoverTower(tower)
+        assert(#towers:GetStageTowers() == 0)
+    )"},
+    {"TheEconomysCoinsAndCoefficients", R"(
+        local economy = get(OrvixLogic.ResourceManager)
+        economy:ResetCoin()
+        local before = economy:Coin():ToDouble()
+        economy:AddCoin(500, OrvixLogic.GetCoinType.Goods)
+        assert(economy:Coin():ToDouble() == before + 500 and economy:Coin():Equals(Value(before + 500)))
+        local source, kind = OrvixLogic.EDropCoinIncomeCoefSource.Relictor, EMonsterType.Normal
+        economy:SetDropCoinCoef(source, kind, 0.5)
+        assert(economy:GetDropCoinCoef(source, kind) == 0.5)
+        assert(economy:CalculateRelicByExplodedRelictor(1) ~= nil)
+        local level = economy:BuilderLevel()
+        economy:AddBuilderExp(100)
+        assert(economy:BuilderLevel() >= level)
+    )"},
+    {"TheSaveStoreKeepsTheModulesKeys", R"(
+        local saves = get(OrvixLogic.GameSaveManager)
+        saves:SetInt("MODULE_KEY", 7)
+        assert(saves:HasKey("MODULE_KEY") and saves:GetInt("MODULE_KEY") == 7)
+        saves:DeleteKey("MODULE_KEY")
+        assert(not saves:HasKey("MODULE_KEY"))
+        saves:SaveUnlockMapList{1, 2}
+        local maps = saves:GetUnlockMapList()
+        assert(#maps == 2 and maps[2] == 2)
+        saves:SetRuneStoneIsUnlock()
+        assert(saves:GetRuneStoneIsUnlock())
+    )"},
+    {"TheMonsterManagerAnswersAndStops", R"(
+        buildOnStage()
+        shared.spawned = 0
+        shared.onSpawn = function(monster, kind) shared.spawned = shared.spawned + 1 end
+        OrvixLogic.MonsterManager.OnSpawnMonster:Add(shared.onSpawn)
+    )",
+     "", R"(
+        local monsters = get(OrvixLogic.MonsterManager)
+        OrvixLogic.MonsterManager.OnSpawnMonster:Remove(shared.onSpawn)
+        assert(shared.spawned > 0 and shared.spawned >= #monsters:GetAllMonster(), "the handler hears each spawn")
+        local first = monsters:GetFirstMonster()
+        assert(first.m_health:Health():ToDouble() > 0 and first:Data().m_iId > 0 and first.m_buffController)
+        assert(monsters:TotalMonsterHealth():ToDouble() >= first.m_health:MaxHealth():ToDouble())
+        assert(monsters:CalculateMonsterHealth(first:Data()):ToDouble() > 0)
+        monsters:ClearAndStopSpawn()
+        assert(#monsters:GetAllMonster() == 0)
+    )"},
+    {"AModuleListenerChangesATowersHits", R"(
+        shared.tower = buildOnStage()
+        shared.listener = HitListener()
+        shared.tower.m_attacker:Regist(shared.listener)
+    )",
+     R"(
+        local HitListener = class("Test.HitListener", OrvixLogic.ITowerAttackerCallback)
+        function HitListener:ctor() self.hits = 0 self.attacks = 0 end
+        function HitListener:OnBeginAttack(attacker) self.attacks = self.attacks + 1 end
+        function HitListener:OnPreDamagePhase2(attacker, source, target, detail)
+            assert(detail.m_attacker == attacker:entity() and detail.m_victim == target)
+            assert(detail.m_bIsCritical ~= nil)
+            assert(attacker:Level() >= 1 and attacker:Range() > 0)
+            self.hits = self.hits + 1
+            detail.m_damage = Value(0)
+        end
+    )",
+     R"(
+        assert(shared.listener.attacks > 0 and shared.listener.hits > 0, "the module hears the attacks and hits")
+        for _, monster in ipairs(get(OrvixLogic.MonsterManager):GetAllMonster()) do
+            local health = monster.m_health
+            assert(health:Health():Equals(health:MaxHealth()), "the hits did no damage")
+        end
+        shared.tower.m_attacker:Deregist(shared.listener)
+    )"},
+    {"TheMapSwitchesIntoAChallenge", R"(
+        local maps = get(OrvixLogic.GameMapManager)
+        role.in_world_boss = function() return true end
+        maps:StartChallengeWorldBoss(2, 5, Value(1000))
+    )",
+     "", R"(
+        local maps = get(OrvixLogic.GameMapManager)
+        assert(maps:CurrentMap() == 2, "the switch is over: " .. maps:CurrentMap())
+        role.in_world_boss = function() return false end
+        maps:EndChallengeWorldBoss()
+    )"},
+    {"PetsAreChosenAndUpgradedAndTheirSkillsCast", R"(
+        local pets = get(OrvixLogic.PetManager)
+        local pet = Drovik.PetInfo()
+        pet.pet_id, pet.level, pet.num = UInt8(1), UInt8(1), UInt16(50)
+        deliver("ntfPetList", listof(Drovik.PetInfo){pet})
+        local record = find(pets:PetList(), function(entry) return entry:Pet().ID == 1 end)
+        assert(record, "the pet is listed")
+        role.reqChangePet = recording("change")
+        role.reqUpLevelPet = recording("upgrade")
+        role.reqUseSkill = recording("cast")
+        pets:TrySetBattlePet(record)
+        expectRequests("change 1")
+        deliver("respChangeBattlePet", UInt32(0), 1)
+        assert(pets:GetCurrentBattlePet():Pet().ID == 1)
+        pets:TryUpgradePet(record)
+        local skills = get(OrvixLogic.SkillManager)
+        assert(#skills:SkillList() > 0, "the battle pet's skills are listed")
+        skills:TrySpell(1)
+        expectRequests("upgrade 1; cast 9 1")
+    )"},
+    {"TheModuleFillsTheGamesDelegatesAndTables", R"(
+        OrvixLogic.UIManager.GetTransStrByID = function(id) return "text " .. id end
+        assert(OrvixLogic.UIManager.GetTransStrByID(5) == "text 5")
+        local played
+        local player = SceneObject.Create("Player"):AddComponent(OrvixLogic.AudioPlayer)
+        OrvixLogic.AudioPlayer.Instance = player
+        local audio = OrvixLogic.AudioPlayer.Instance()
+        assert(audio == player)
+        audio:AddFilePathDic(900, "resources/@sound/Click.wav")
+        audio:PlaySound(900)
+        local loop = audio:GetPersistId()
+        audio:PlayPersistSound(loop, 900)
+        audio:StopPersistSound(loop)
+        audio:SetSoundMute(true)
+        assert(audio:GetSoundMute())
+        audio:SetSoundMute(false)
+        Drovik.Message.messageHandler = function(id, stream) played = id end
+        assert(OrvixStatic.OrvixServerSelector.GetGlobalNoticeContent(5) == "")
+        SDKHandler.OnRewardAdsLoaded = function() played = "ad" end
+        SDKHandler.OnRewardAdsLoaded()
+        assert(played == "ad")
+    )"},
+};
+
+/// Long enough for a map switch and for the first wave to come and be shot at.
+constexpr float SECONDS_OF_BATTLE = 8;
+
+class ModuleContract : public testing::TestWithParam<Contract> {};
+
+TEST_P(ModuleContract, WorksFromTheModule) {
+    BattleFixture battle;
+    battle.tables.LoadSample();
+    battle.tables.FillLookupMaps();
+    const Contract& contract = GetParam();
+    StartModule(fmt::format("{}{}\nfunction App:Run(role)\n{}\nend\nfunction App:After(role)\n{}\nend", HELPERS,
+                            contract.declarations, contract.body, contract.after));
+    battle.Login();
+    try {
+        CallModule("Run", {battle.role});
+        if (*GetParam().after) {
+            battle.Seconds(SECONDS_OF_BATTLE, 1.0f / 30);
+            CallModule("After", {battle.role});
+        }
+    } catch (const ScriptError& error) {
+        ADD_FAILURE() << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, ModuleContract, testing::ValuesIn(CONTRACTS),
+                         [](const testing::TestParamInfo<Contract>& info) { return std::string(info.param.name); });
+
+}  // namespace
