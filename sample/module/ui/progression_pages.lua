@@ -167,13 +167,6 @@ local function relicText(relic, state)
                          relic:Star(), state, enchants)
 end
 
--- The relics' ids in a list of the manager's.
-local function ids(list)
-    local set = {}
-    for _, relic in ipairs(list) do set[relic.m_rawRelic.id] = true end
-    return set
-end
-
 function Pages.Relics(context)
     local relics = manager(Logic.RelictorManager)
     if not relics then return {{text = "遗物尚未载入"}} end
@@ -187,27 +180,23 @@ function Pages.Relics(context)
             {"研究", function() return said(RESEARCH, relics:TryUpgradeResearch()) end},
         }},
     }
-    local owned, dissolved = ids(relics:ValidRelictorList()), ids(relics:RelictorRepoList())
+    -- The manager's lists: the relics owned, those dissolved, and those still to be drawn.
     for _, relic in ipairs(relics:RelictorList()) do
-        if owned[relic.m_rawRelic.id] then
-            local enchant = #relic.m_enchantDataList == 0 and
-                {"附魔", function() return said(UNLOCK, relics:TryUnlockEnchant(relic)) end} or
-                {"洗炼", function()
-                    return said(REFRESH, relics:TryRefreshEnchant(relic, Pages.REFRESH_SCROLL, 0))
-                end}
-            table.insert(rows, {text = relicText(relic, "持有"), actions = {
-                {"升级", function() return said(UPGRADE, relics:TryUpgradeRelictor(relic, 1)) end},
-                {"分解", function() return sent(relics:TryExplodedRelictor(relic)) end},
-                enchant,
-            }})
-        elseif dissolved[relic.m_rawRelic.id] then
-            table.insert(rows, {text = relicText(relic, "已分解"), actions = {
-                {"取回", function() return sent(relics:TryRepoRelictor(relic)) end},
-            }})
-        else
-            table.insert(rows, {text = relicText(relic, "未获得")})
-        end
+        local enchant = #relic.m_enchantDataList == 0 and
+            {"附魔", function() return said(UNLOCK, relics:TryUnlockEnchant(relic)) end} or
+            {"洗炼", function() return said(REFRESH, relics:TryRefreshEnchant(relic, Pages.REFRESH_SCROLL, 0)) end}
+        table.insert(rows, {text = relicText(relic, "持有"), actions = {
+            {"升级", function() return said(UPGRADE, relics:TryUpgradeRelictor(relic, 1)) end},
+            {"分解", function() return sent(relics:TryExplodedRelictor(relic)) end},
+            enchant,
+        }})
     end
+    for _, relic in ipairs(relics:RelictorRepoList()) do
+        table.insert(rows, {text = relicText(relic, "已分解"), actions = {
+            {"取回", function() return sent(relics:TryRepoRelictor(relic)) end},
+        }})
+    end
+    rows[1].text = rows[1].text .. "  未抽取 " .. #relics:ValidRelictorList()
     return rows
 end
 
