@@ -4,6 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "combat/damage_detail.h"
+#include "combat/monsters/monster_behavior.h"
+#include "combat/towers/tower_attacker.h"
+#include "combat/towers/tower_behavior.h"
+#include "combat/towers/tower_manager_callback.h"
+#include "config/records/effect_data.h"
+#include "framework/value/value_warpper.h"
+#include "hotupdate/module_test_support.h"
 #include "support/battle_fixture.h"
 #include "support/log_capture.h"
 #include "support/test_module.h"
@@ -185,6 +193,37 @@ TEST(ModuleBattleParts, EachPlaysInTheBattleAndAnErrorEndsOnlyItsOwnCall) {
     }
     battle.Logout();
     CallModule("CheckDestroyed");
+}
+
+// What the game hands a module listener: values are copies, so that a change stays in the module; the shot's damage,
+// the hit's record and its effect list are the caller's own, so that a change reaches the attack.
+TEST(ModuleBattleListeners, ValuesAreCopiesAndTheAttacksRecordsAreShared) {
+    RunInPlayground("World.s_kept = Listener()", R"lua(
+        local Listener = class("Test.Listener", OrvixLogic.ITowerManagerCallback, OrvixLogic.ITowerAttackerCallback)
+        function Listener:OnSellTower(tower, coin) coin.m_innerValue = 0 end
+        function Listener:OnFire(attacker, projectile, value) value.m_value = Value(99) end
+        function Listener:OnPreDamagePhase1(attacker, source, target, detail) detail.m_damage = detail.m_damage * 2 end
+        function Listener:OnPreAttachEffect(attacker, source, target, detail, effects) effects:Clear() end)lua");
+    const auto towers = Play::World::s_kept.AsObject<OrvixLogic::ITowerManagerCallback>();
+    const auto attacks = Play::World::s_kept.AsObject<OrvixLogic::ITowerAttackerCallback>();
+    ASSERT_TRUE(towers && attacks);
+    const auto tower = Make<OrvixLogic::TowerBehavior>();
+    const auto attacker = Make<OrvixLogic::TowerAttacker>();
+    const auto monster = Make<OrvixLogic::MonsterBehavior>();
+    const Value coin(5);
+    ValueWarpper shot(Value(3));
+    OrvixLogic::DamageDetail detail(tower, monster, Value(4), {}, {});
+    std::vector<Ref<EffectData>> effects = {nullptr};
+
+    towers->OnSellTower(*tower, coin);
+    attacks->OnFire(*attacker, *tower, shot);
+    attacks->OnPreDamagePhase1(*attacker, *tower, *monster, detail);
+    attacks->OnPreAttachEffect(*attacker, *tower, *monster, detail, effects);
+
+    EXPECT_EQ(coin.ToDouble(), 5);
+    EXPECT_EQ(shot.m_value.ToDouble(), 99);
+    EXPECT_EQ(detail.m_damage.ToDouble(), 8);
+    EXPECT_TRUE(effects.empty());
 }
 
 }  // namespace
