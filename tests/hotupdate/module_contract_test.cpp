@@ -121,11 +121,16 @@ const Contract CONTRACTS[] = {
         role.reqUpLevelScience = recording("up")
         role.reqResetScience = recording("reset")
         local first = nodes[1]
-        assert(science:CheckUnlock(first) ~= nil and science:CheckScienceNeed(first) ~= nil)
+        assert(science:CheckUnlock(first) and science:CheckScienceNeed(first), "the first node is open")
         science:AddPoint(first)
+        expectRequests("up " .. first:Data():ID())
+        deliver("respUpLevelScience", UInt32(0), UInt8(first:Data():ID()))
+        assert(first:CurrentLevel() == 1 and science:GetTotalInvestPoint() > 0, "the answer raises the node")
         science:ClearScience()
-        assert(science:GetTowerAdditive(IndexerStatic.GetTower(1)) ~= nil)
-        assert(#requests >= 1, "a request reached the role")
+        expectRequests("reset")
+        local additive = science:GetTowerAdditive(IndexerStatic.GetTower(1))
+        additive.m_damagePercent = 0.5
+        assert(science:GetTowerAdditive(IndexerStatic.GetTower(1)).m_damagePercent == 0.5, "the module writes the record")
     )"},
     {"HeroesAreListedAndChosen", R"(
         local heroes = get(OrvixLogic.HeroManager)
@@ -268,6 +273,63 @@ const Contract CONTRACTS[] = {
         skills:TrySpell(1)
         expectRequests("upgrade 1; cast 9 1")
     )"},
+    {"TheFrameworksHelpers", R"(
+        local secret = EncryptInt(5) + 3
+        assert(secret:GetValue() == 8, "the masked number adds")
+        secret.Value = 2
+        assert(secret:GetValue() == 2, "and is set as a property")
+        local fired, owner = {}, RoleData()
+        local timers = TimerManager.Instance()
+        InnerTimerHelper.AddTimer(timers, 100, function(sequence) table.insert(fired, "once") end, owner)
+        local gone = InnerTimerHelper.AddTimer(timers, 100, function(sequence) table.insert(fired, "removed") end, owner)
+        InnerTimerHelper.RemoveTimer(timers, gone, false)
+        InnerTimerHelper.AddFrameTask(timers, 1, function(sequence) table.insert(fired, "frame") end, owner)
+        InnerTimerHelper.Update(timers, 0.2)  -- Runs what is due, then moves the clock on.
+        InnerTimerHelper.Update(timers, 0.2)
+        table.sort(fired)
+        assert(table.concat(fired, " ") == "frame once", table.concat(fired, " "))
+
+        local heard
+        EventHandler.Regist(owner, "module.key", 1, function(a) heard = a end)
+        EventHandler.Execute(owner, "module.key", {name = "a module table"})
+        assert(heard and heard.name == "a module table", "the argument comes back as it went")
+        EventHandler.Execute("module.key", 1)
+        assert(heard.name == "a module table", "a key of an owner is not the global key")
+
+        local clock = OrvixLogic.TimeClock.GetClock(4)
+        assert(clock == OrvixLogic.TimeClock.GetClock(4.0001) and type(clock:IsTimeUp()) == "boolean", "one clock a rate")
+        assert(OrvixLogic.CommonMethodStatic.GetPercentText(0.25, true) ~= "", "a percentage to show")
+        ODebug.SetDEBUG_LOG(false)
+        assert(not ODebug.DEBUG_LOG())
+        ODebug.SetDEBUG_LOG(true)
+    )"},
+    {"TheServerClientsPieces", R"(
+        local stream = Drovik.MemoryStream()
+        stream:writeUint32(UInt32(4000000000))
+        stream:writeString("hello")
+        assert(stream:readUint32() == 4000000000 and stream:readString() == "hello")
+        local filter = Drovik.BlowfishFilter()
+        assert(#filter:key() == 16, "a key of 16 bytes to send")
+        Drovik.DrovikArgs.TCP_SEND_BUFFER_MAX = Drovik.DrovikArgs.TCP_SEND_BUFFER_MAX
+        local args = Drovik.DrovikArgs()
+        args.ip, args.port = "10.0.0.1", 4000
+        assert(args.ip == "10.0.0.1" and args.port == 4000)
+        Drovik.Dbg.debugLevel = Drovik.DEBUGLEVEL.WARNING
+        assert(Drovik.Dbg.debugLevel == Drovik.DEBUGLEVEL.WARNING)
+        local listener = EventListener()
+        Drovik.Event.registerOut("moduleEvent", listener, "OnModuleEvent")
+        deliver("moduleEvent", 5)
+        Drovik.Event.deregisterOut("moduleEvent", listener, "OnModuleEvent")
+        deliver("moduleEvent", 6)
+        assert(listener.heard == "5", "the bus calls a module object by the method's name: " .. tostring(listener.heard))
+        Drovik.Event.outEventsImmediately = true
+        assert(Drovik.Event.outEventsImmediately)
+        Drovik.Event.outEventsImmediately = false
+    )",
+     R"(
+        local EventListener = class "Test.EventListener"
+        function EventListener:OnModuleEvent(value) self.heard = (self.heard and self.heard .. " " or "") .. value end
+    )"},
     {"TheModuleFillsTheGamesDelegatesAndTables", R"(
         OrvixLogic.UIManager.GetTransStrByID = function(id) return "text " .. id end
         assert(OrvixLogic.UIManager.GetTransStrByID(5) == "text 5")
@@ -284,7 +346,11 @@ const Contract CONTRACTS[] = {
         audio:SetSoundMute(true)
         assert(audio:GetSoundMute())
         audio:SetSoundMute(false)
-        Drovik.Message.messageHandler = function(id, stream) played = id end
+        Drovik.Message.messageHandler = function(id, stream) played = id + stream:readUint8() end
+        local body = Drovik.MemoryStream()
+        body:writeUint8(UInt8(2))
+        Drovik.Message.messageHandler(UInt16(40), body)
+        assert(played == 42, "the handler the module set is the game's")
         assert(OrvixStatic.OrvixServerSelector.GetGlobalNoticeContent(5) == "")
         SDKHandler.OnRewardAdsLoaded = function() played = "ad" end
         SDKHandler.OnRewardAdsLoaded()
