@@ -394,9 +394,9 @@ TEST_F(SampleGameAnswersThreads, AValueOutOfRangeInThePlayersFileTakesANewPlayer
 TEST_F(SampleGameAnswersThreads, ACallWithoutAnAnswerIsLoggedOnceAndIgnored) {
     GameClient ada = Client();
     for (int time = 0; time < 3; ++time) {
-        EXPECT_THAT(ada.Answers("reqMergeWeapon", {3, 1}), IsEmpty());
+        EXPECT_THAT(ada.Answers("reqNoSuchCall", {3, 1}), IsEmpty());
     }
-    EXPECT_EQ(log.Count("no answer to reqMergeWeapon"), 1);
+    EXPECT_EQ(log.Count("no answer to reqNoSuchCall"), 1);
     EXPECT_THAT(server->Clients(), SizeIs(1)) << "the client stays";
 }
 

@@ -19,6 +19,7 @@
 #include "server/game/sample_pets.h"
 #include "server/game/sample_progression.h"
 #include "server/game/sample_skills.h"
+#include "server/game/sample_stones.h"
 
 namespace sample {
 
@@ -142,29 +143,11 @@ CallList PetList(const std::vector<SamplePet>& pets) {
     return list;
 }
 
-/// The rune stones of every player, in the fields of the client's record: three evolve stones in the holes of the
-/// first archer, which make its sharp-attack suit once its items are good enough to open three holes, and two in the
-/// bag.
-CallList RuneStones() {
-    struct Stone {
-        std::int64_t uid, type, quality, level, damageType, tower, index;
-    };
-    constexpr std::int64_t RARE = 1, EPIC = 2, SHARP = 1, ALL = 4, ARCHER = 1;
-    constexpr Stone STONES[] = {{1, 5, RARE, 1, SHARP, ARCHER, 0},
-                                {2, 5, RARE, 1, SHARP, ARCHER, 1},
-                                {3, 5, RARE, 1, SHARP, ARCHER, 2},
-                                {4, 2, EPIC, 2, ALL, 0, 0},
-                                {5, 6, RARE, 1, SHARP, 0, 0}};
+/// The player's rune stones, in the fields of the client's record.
+CallList RuneStones(const SamplePlayer& player) {
     CallList stones;
-    for (const Stone& stone : STONES) {
-        stones.emplace_back(CallRecord{{"uid", stone.uid},
-                                       {"stone_type", stone.type},
-                                       {"quality", stone.quality},
-                                       {"level", stone.level},
-                                       {"exp", 0},
-                                       {"damage_type", stone.damageType},
-                                       {"tower", stone.tower},
-                                       {"index", stone.index}});
+    for (const SampleStone& stone : player.stones) {
+        stones.emplace_back(RuneStoneRecord(stone));
     }
     return stones;
 }
@@ -185,7 +168,7 @@ void reqEnterGame(SamplePlayers& players, SamplePets& pets, SampleSkills& skills
     // A list in braces would be taken for the arguments themselves.
     client.Fire("ntfRoleInfo", {CallValue(RoleInfo(player, pets.BattlePet(client.Account()), now))});
     client.Fire("ntfAllItemLoad", {CallValue(Bag(player))});
-    client.Fire("ntfRuneStoneInfo", {CallValue(RuneStones())});  // After the items, which open the holes.
+    client.Fire("ntfRuneStoneInfo", {CallValue(RuneStones(player))});  // After the items, which open the holes.
     // Before the pets, whose list makes the battle pet's skills.
     client.Fire("ntfSkillCD", {CallValue(SkillCooldowns(skills.Cooldowns(client.Account())))});
     client.Fire("ntfPetList", {CallValue(PetList(pets.Pets(client.Account())))});
@@ -411,6 +394,7 @@ GameAnswers SampleAnswers(std::shared_ptr<SamplePlayers> players, std::shared_pt
     add("ntfSycnStageInfo", ntfSycnStageInfo);
     add("reqReborn", reqReborn);
     AddItemAnswers(answers, players);
+    AddStoneAnswers(answers, players);
     answers.SetFallback(LogUnanswered());
     return answers;
 }

@@ -95,6 +95,26 @@ constexpr std::pair<std::int64_t, std::array<std::int64_t, 2>> STARTING_TOWERS[]
     {1, {1, 2}}, {2, {1, 2}}, {3, {3, 4}}, {4, {3, 4}}, {5, {5, 6}}, {6, {5, 6}}, {7, {7, 8}},
 };
 
+constexpr Field<SampleStone> STONE_FIELDS[] = {
+    {"uid", &SampleStone::uid, 1, INT64_LIMIT},
+    {"stone_type", &SampleStone::type, 1, 9},  // One digit of a tower's recipe.
+    {"quality", &SampleStone::quality, 1, 3},
+    {"level", &SampleStone::level, 1, SamplePlayers::STONE_MAX_LEVEL},
+    {"damage_type", &SampleStone::damageType, 0, INT32_LIMIT},
+    {"tower", &SampleStone::tower, 0, TOWER_ID_LIMIT},
+    {"index", &SampleStone::index, 0, SamplePlayers::STONE_HOLES - 1},
+};
+
+/// Three evolve stones in the first archer's holes, and two more in the bag.
+std::vector<SampleStone> StartingStones() {
+    constexpr std::int64_t RARE = 1, EPIC = 2, SHARP = 1, ALL = 4, ARCHER = 1;
+    return {{1, 5, RARE, 1, SHARP, ARCHER, 0},
+            {2, 5, RARE, 1, SHARP, ARCHER, 1},
+            {3, 5, RARE, 1, SHARP, ARCHER, 2},
+            {4, 2, EPIC, 2, ALL, 0, 0},
+            {5, 6, RARE, 1, SHARP, 0, 0}};
+}
+
 std::vector<SampleItem> StartingBag() {
     std::vector<SampleItem> bag;
     for (const auto& [tower, kinds] : STARTING_TOWERS) {
@@ -129,6 +149,7 @@ SamplePlayer NewPlayer(std::int64_t uid) {
     SamplePlayer player;
     player.uid = uid;
     player.bag = StartingBag();
+    player.stones = StartingStones();
     player.progress = NewProgress();
     return player;
 }
@@ -208,6 +229,10 @@ Json PlayerJson(const SamplePlayer& player) {
     Json& bag = record["bag"] = Json::array();
     for (const SampleItem& item : player.bag) {
         bag.push_back(WriteFields<SampleItem>(ITEM_FIELDS, item));
+    }
+    Json& stones = record["stones"] = Json::array();
+    for (const SampleStone& stone : player.stones) {
+        stones.push_back(WriteFields<SampleStone>(STONE_FIELDS, stone));
     }
     return record;
 }
@@ -381,11 +406,30 @@ SamplePlayer SamplePlayers::ReadPlayer(const std::string& account, const Json& r
                 fmt::format("The players file {}: {} has a bad map record {}", m_file.string(), account, entry.dump()));
         }
     }
-    // No call takes items away: a player left without any lost them to damage.
+    // The items on the battle towers are never dissolved: a player left without any lost them to damage.
     if (player.bag.empty()) player.bag = StartingBag();
+    ReadStones(account, record, player);
     const auto progress = record.find("progress");
     player.progress = progress == record.end() ? fresh.progress : ReadProgress(account, *progress);
     return player;
+}
+
+/// A stone whose uid or hole another stone has is left out; a player kept before stones were gets a new player's.
+void SamplePlayers::ReadStones(const std::string& account, const Json& record, SamplePlayer& player) const {
+    if (!record.contains("stones")) return;  // The new player's, which `player` holds already.
+    player.stones.clear();
+    std::set<std::int64_t> uids;
+    std::set<std::pair<std::int64_t, std::int64_t>> holes;
+    for (const Json& entry : ListOf(record, "stones")) {
+        SampleStone stone;
+        if (!ReadFields<SampleStone>(entry, STONE_FIELDS, stone).empty() || !uids.insert(stone.uid).second ||
+            (stone.tower != 0 && !holes.emplace(stone.tower, stone.index).second)) {
+            LogSink::Warning(
+                fmt::format("The players file {}: {} has a bad rune stone {}", m_file.string(), account, entry.dump()));
+        } else {
+            player.stones.push_back(stone);
+        }
+    }
 }
 
 SampleProgress SamplePlayers::ReadProgress(const std::string& account, const Json& record) const {

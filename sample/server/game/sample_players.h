@@ -24,6 +24,17 @@ struct SampleItem {
 };
 
 /// One enchant attribute of a relic, with the fields of the client's record.
+/// A rune stone, in the bag or in one of a tower's five holes.
+struct SampleStone {
+    std::int64_t uid = 0;
+    std::int64_t type = 0;
+    std::int64_t quality = 1;  ///< 1 (rare) to 3 (legendary).
+    std::int64_t level = 1;    ///< A row of the stone upgrade table.
+    std::int64_t damageType = 0;
+    std::int64_t tower = 0;  ///< The tower it is in; 0 for the bag.
+    std::int64_t index = 0;  ///< The tower's hole, 0 to 4.
+};
+
 struct SampleEnchant {
     std::int64_t type = 0;     ///< `enchant_id`: a row of the enchant-value table.
     std::int64_t quality = 0;  ///< 0 (normal) to 4.
@@ -74,6 +85,7 @@ struct SamplePlayer {
     std::int64_t exp = 0;
     std::int64_t lastSeen = 0;  ///< Whole seconds of the server's clock; 0 for a player never seen.
     std::vector<SampleItem> bag;
+    std::vector<SampleStone> stones;
     std::map<std::int64_t, std::int64_t> history;  ///< The best level completed, by map id.
     SampleProgress progress;
 };
@@ -81,8 +93,8 @@ struct SamplePlayer {
 /// The accounts of the sample's game server, by account name. Each operation is atomic and may come from any thread.
 /// Given a file, it reads the accounts from it at the start and writes them all back after every change (write, sync,
 /// rename). A file that cannot be read is logged, set aside beside itself and taken as empty; a value out of range is
-/// logged and takes a new player's value, and a bad item, map, science or relic record is left out. A player kept
-/// before progress was gets a new player's.
+/// logged and takes a new player's value, and a bad item, rune stone, map, science or relic record is left out. A
+/// player kept before progress was gets a new player's.
 class SamplePlayers {
 public:
     /// The map rows of the sample's tables.
@@ -92,6 +104,9 @@ public:
     static constexpr std::int64_t MAX_LEVEL = 100'000;
     /// The client keeps a player's experience within the level in 32 bits.
     static constexpr std::int64_t MAX_EXP = std::numeric_limits<std::int32_t>::max();
+    /// The highest level of the sample's stone upgrade table, and the holes of a tower.
+    static constexpr std::int64_t STONE_MAX_LEVEL = 5;
+    static constexpr std::int64_t STONE_HOLES = 5;
 
     static bool IsSampleMap(std::int64_t id);
 
@@ -121,6 +136,7 @@ private:
     void ReadAccounts(const nlohmann::ordered_json& accounts);
     SamplePlayer ReadPlayer(const std::string& account, const nlohmann::ordered_json& record) const;
     SampleProgress ReadProgress(const std::string& account, const nlohmann::ordered_json& record) const;
+    void ReadStones(const std::string& account, const nlohmann::ordered_json& record, SamplePlayer& player) const;
     void GiveUids();
     void Write() const;
 
