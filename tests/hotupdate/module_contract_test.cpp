@@ -330,6 +330,75 @@ const Contract CONTRACTS[] = {
         local EventListener = class "Test.EventListener"
         function EventListener:OnModuleEvent(value) self.heard = (self.heard and self.heard .. " " or "") .. value end
     )"},
+    {"TheIndexAndTheConstantsAnswerAndTakeWrites", R"(
+        assert(IndexerStatic.GetTower(1).ID == 1 and IndexerStatic.GetTower(1, 1) ~= nil)
+        assert(IndexerStatic.GetPet(1).ID == 1 and IndexerStatic.GetRawItem(1).id == 1)
+        assert(IndexerStatic.GetRawRelictor(1).id == 1 and IndexerStatic.GetRawRelicCount() == 30)
+        assert(IndexerStatic.GetMapInfo(2).ID == 2 and #IndexerStatic.GetMapInfoMap() == 3)
+        assert(IndexerStatic.GetMonster(1).m_iId == 1 and IndexerStatic.GetMonster(999) == nil)
+        assert(IndexerStatic.GetEnchantValue(ERelictorEnchantType(1)) ~= nil)
+        for name, id in pairs{GetSkill = 1, GetBuff = 10102, GetEffect = 1, GetCycleChallengeBuff = 1} do
+            assert(IndexerStatic[name](id) ~= nil, name .. " finds a record of the sample's")
+        end
+
+        CommonConfig.MonsterSpawn.s_prepareSpawnTime = 2000
+        assert(CommonConfig.MonsterSpawn.s_prepareSpawnTime == 2000)
+        CommonConfig.BuilderInfo.s_builderLevelUpExp = 4
+        assert(CommonConfig.BuilderInfo.s_builderLevelUpExp == 4)
+        assert(CommonConfig.Relictor.s_relictorUpgradeLevelArr[2] == 10 and CommonConfig.RuneStone.s_runeStoneExpCoef[4] == 1.5)
+
+        local names = OrvixLogic.NameConfig.Instance()
+        names.m_firstNames = {"Red"}
+        names.m_secondNames = {"Fox"}
+        assert(names:GetRandomName() == "RedFox", "the lists the module filled are the game's")
+
+        local pet = GameExtensions.ToPetInfo{UInt64(3), UInt64(20)}
+        assert(pet.pet_id == 3 and pet.num == 20)
+        -- uid, kind, quality, level, a number of no use, the up-quality flag
+        local item = OrvixLogic.ItemExtensions.ToItemData{UInt64(77), UInt64(1), UInt64(1), UInt64(2), UInt64(0), UInt64(1)}
+        assert(item.UID == 77 and item.m_rawItem.id == 1 and item:CurrentLevel() == 2 and item.m_bUpQuality)
+    )"},
+    {"TheTowersSavesAndEconomyAnswerTheScreens", R"(
+        local towers = get(OrvixLogic.TowerManager)
+        local economy = get(OrvixLogic.ResourceManager)
+        local saves = get(OrvixLogic.GameSaveManager)
+        local listener = CoinListener()
+        OrvixLogic.PowerCallbackBase.RegistOfType(economy, OrvixLogic.IResourceCallback, listener)
+        economy:AddCoin(Value(1, 3), OrvixLogic.GetCoinType.SignIn)
+        assert(listener.kind == OrvixLogic.GetCoinType.SignIn, "the module hears the coins")
+        assert(economy:CalculateEachWaveIncome(5, 5):ToDouble() > 0)
+
+        local tower = buildOnStage()
+        assert(towers:TrySpawnAtFactory())
+        local bench = towers:GetFactoryTowers()[1]
+        local sameOnStage, sameOnBench = towers:GetSameTowerInStage(bench), towers:GetSameTowerInFactory(bench)
+        for _, location in ipairs(sameOnStage) do
+            assert(location == tower.m_iLocation, "only the stage tower can be like the new one")
+        end
+        assert(sameOnBench == nil or #sameOnBench == 0, "no other equal tower on the bench")
+        bench.m_bIsDragging = true
+        assert(bench.m_bIsDragging)
+        bench.m_bIsDragging = false
+        towers:SetMoveTowerToStageValid(false)
+        towers:TryMoveTowerToStage(bench, tower.m_iLocation)
+        assert(towers:GetStageTowers()[1] == tower, "a blocked move to the stage moves nothing")
+        towers:SetMoveTowerToStageValid(true)
+        towers:TryMoveTowerToFactory(tower, 4, false)
+        assert(#towers:GetFactoryTowers() == 2 and towers:GetFactoryLockByLocation(4) == false)
+
+        saves:SaveDisplayedMonsterEffectList{3, 5}
+        assert(#saves:GetDisplayedMonsterEffectList() == 2)
+        saves:SaveCycleChallengeLevelRecord(12)
+        assert(saves:GetInt("CURRENT_MAX_LEVEL") == 12)
+        saves:SaveLastPetPoint(Vector3(1, 2, 3))
+        local found, point = saves:GetLastPetPoint()
+        assert(found and point.x == 1 and point.z == 3, "the out value follows the result")
+        saves:SaveAll()
+    )",
+     R"(
+        local CoinListener = class("Test.CoinListener", OrvixLogic.IResourceCallback)
+        function CoinListener:OnCoinChanged(now, old, kind) self.kind = kind end
+    )"},
     {"TheModuleFillsTheGamesDelegatesAndTables", R"(
         OrvixLogic.UIManager.GetTransStrByID = function(id) return "text " .. id end
         assert(OrvixLogic.UIManager.GetTransStrByID(5) == "text 5")
