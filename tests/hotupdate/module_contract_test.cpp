@@ -399,6 +399,51 @@ const Contract CONTRACTS[] = {
         local CoinListener = class("Test.CoinListener", OrvixLogic.IResourceCallback)
         function CoinListener:OnCoinChanged(now, old, kind) self.kind = kind end
     )"},
+    {"TheSwitchesAndStaticsTheModuleReadsAndWrites", R"(
+        OrvixLogic.ProjectileViewManager.s_bOnTestSwitch = true
+        OrvixLogic.TowerViewManager.s_onEffectTestSwitch = true
+        assert(OrvixLogic.ProjectileViewManager.s_bOnTestSwitch and OrvixLogic.TowerViewManager.s_onEffectTestSwitch)
+        OrvixLogic.CommonMethodStatic.s_openCloudTime_long = 100
+        assert(OrvixLogic.CommonMethodStatic.s_openCloudTime_long == 100)
+        OrvixLogic.BigValueCacheManager.s_petLevelDamageCache = Value(2)
+        assert(OrvixLogic.BigValueCacheManager.s_petLevelDamageCache:ToDouble() == 2)
+        OrvixLogic.GameManager.s_defaultSpeed = 1.5
+        assert(OrvixLogic.GameManager.s_defaultSpeed == 1.5)
+        OrvixLogic.GameManager.s_defaultSpeed = 1
+        assert(OrvixLogic.GameManager.LOGIC_MANAGER_INDEX >= 0)
+
+        OrvixStatic.OrvixServerSelector.s_gameId = 12
+        OrvixStatic.OrvixServerSelector.s_serverListFilePath = "servers.json"
+        assert(OrvixStatic.OrvixServerSelector.s_gameId == 12 and OrvixStatic.OrvixServerSelector.s_iCurVersion > 0)
+        SDKHandler.s_adsCompletedCache = true
+        SDKHandler.s_adsTypeCache = 3
+        assert(SDKHandler.s_adsCompletedCache and SDKHandler.s_adsTypeCache == 3)
+        assert(SDKHandler.HasAdReady("unit", "play") == false, "no host, no advert")
+        SDKHandler.LoadAd("role", "unit", "play")
+        SDKHandler.ShowAd("unit", "play")
+        SDKHandler.Test(1)
+
+        local maps = get(OrvixLogic.GameMapManager)
+        local view = maps.m_mapViewController
+        assert(view, "the map's view controller")
+        view:ShowRangeEffect(false)
+        view:SetRange(3)
+        view:HideRangeEffect()
+        view:ShowRecoverAnimator(true)
+
+        local labels = {}
+        OrvixLogic.UIManager.TowerText_CreateText = function(tower, level) labels[tower.m_iLocation] = level end
+        OrvixLogic.UIManager.TowerText_SetLevel = function(tower, level) labels[tower.m_iLocation] = level end
+        OrvixLogic.UIManager.TowerText_DestroyText = function(tower) labels[tower.m_iLocation] = nil end
+        local tower = buildOnStage()
+        OrvixLogic.UIManager.TowerText_CreateText(tower, 1)
+        OrvixLogic.UIManager.TowerText_SetLevel(tower, 3)
+        assert(labels[tower.m_iLocation] == 3, "the game's label delegates are the module's functions")
+        OrvixLogic.UIManager.TowerText_DestroyText(tower)
+        assert(next(labels) == nil)
+        tower.m_attacker:UpdateCacheDamage()
+        assert(tower.m_attacker:SelfDamage():ToDouble() > 0 and OrvixLogic.TowerAttacker.CalculateCoef_Pet(2) > 0)
+    )"},
     {"TheModuleFillsTheGamesDelegatesAndTables", R"(
         OrvixLogic.UIManager.GetTransStrByID = function(id) return "text " .. id end
         assert(OrvixLogic.UIManager.GetTransStrByID(5) == "text 5")
