@@ -444,6 +444,30 @@ const Contract CONTRACTS[] = {
         tower.m_attacker:UpdateCacheDamage()
         assert(tower.m_attacker:SelfDamage():ToDouble() > 0 and OrvixLogic.TowerAttacker.CalculateCoef_Pet(2) > 0)
     )"},
+    {"RuneStonesLoadIntoTowersAndTheBag", R"(
+        local stones = get(OrvixLogic.RuneStoneManager)
+        local listener = StoneListener()
+        stones:Regist(listener)
+        local function stone(uid, tower, index)
+            local record = Drovik.RuneStoneInfo()
+            record.uid, record.stone_type, record.quality, record.level = UInt64(uid), Int8(1), Int8(1), Int8(1)
+            record.damage_type, record.tower, record.index = Int8(1), tower, Int8(index)
+            return record
+        end
+        deliver("ntfRuneStoneInfo", listof(Drovik.RuneStoneInfo){stone(1, 1, 0), stone(2, 1, 1), stone(3, 0, 0)})
+        assert(stones:GetTowerRuneStoneCount(1) == 2 and #stones:AllRuneStoneInBag() == 1)
+        assert(stones:GetRuneStoneByTowerId(1, 1).Uid == 2 and stones:GetRuneStoneByTowerId(1, 2).Uid == 0, "an empty hole gives no stone")
+        stones:RefreshRuneStoneSuit(1, true)
+        assert(listener.refreshed and listener.refreshed[1], "the module's listener hears tower 1's suit")
+        stones:Deregist(listener)
+    )",
+     R"(
+        local StoneListener = class("Test.StoneListener", OrvixLogic.IRuneStoneManagerCallback)
+        function StoneListener:OnSuitRefresh(tower, effect, lock)
+            self.refreshed = self.refreshed or {}
+            self.refreshed[tower] = true
+        end
+    )"},
     {"TheModuleFillsTheGamesDelegatesAndTables", R"(
         OrvixLogic.UIManager.GetTransStrByID = function(id) return "text " .. id end
         assert(OrvixLogic.UIManager.GetTransStrByID(5) == "text 5")
