@@ -64,8 +64,8 @@ end
 
 local function itemText(item, where)
     local kind = item.m_rawItem
-    return string.format("物品 %s %s Lv.%d %s", kind and kind.id or "?", Pages.QUALITIES[item.m_eQuality + 1] or "?",
-                         item:CurrentLevel(), where)
+    return string.format("物品 #%d（%s）%s Lv.%d %s", item.UID, kind and kind.id or "?",
+                         Pages.QUALITIES[item.m_eQuality + 1] or "?", item:CurrentLevel(), where)
 end
 
 function Pages.Items(context)
@@ -328,10 +328,12 @@ function Pages.CycleChallenge(context)
             return "已进入"
         end}}}}
     end
-    -- The challenge's levels wait for the module: each starts when it is told to.
+    -- The challenge's levels wait for the module: each starts when it is told to, once the last one is cleared.
     local rows = {{text = string.format("循环挑战 第 %d 关，首领 %d", stage:CurrentMapLevel(), skills:MonsterBossCount()),
                    actions = {
                        {"开始本关", function()
+                           local monsters = manager(Logic.MonsterManager)
+                           if monsters and #monsters:GetAllMonster() > 0 then return "本关的怪物还在" end
                            stage:SetCurrentLevelAndStartSpawn(stage:CurrentMapLevel(), Pages.CYCLE_PREPARE)
                            return "已开始"
                        end},
