@@ -112,6 +112,36 @@ const Contract CONTRACTS[] = {
         assert(cost > 0 and allowed <= 0, "the out count follows the price")
         assert(relics:GetTowerAdditive(IndexerStatic.GetTower(1)) ~= nil)
     )"},
+    {"RelicsBreakThroughResearchAndEnchant", R"(
+        local relics = get(OrvixLogic.RelictorManager)
+        local listener = RelicListener()
+        relics:Regist(listener)
+        local record = Drovik.Artifact()
+        record.ID, record.Level, record.Star, record.Status = 1, 3, 0, UInt8(1)
+        deliver("ntfAllRelictorLoad", listof(Drovik.Artifact){record})
+        deliver("ntfRelicLoad", UInt64(1000000000))
+        deliver("ntfDiamondLoad", UInt32(100000))
+        deliver("ntfEnchantStoneLoad", UInt32(1000))
+        deliver("ntfEnchantEssenceLoad", UInt64(1000000))
+        for _, name in ipairs{"reqBreakThroughArtifact", "reqUplevelArtifactResearch", "reqUnlockArtifactEnchant",
+                              "reqRefreshEnchantAttrs"} do
+            role[name] = recording(name)
+        end
+        local horn = relics:GetRelictor(1)
+        local Manager = OrvixLogic.IRelictorManager
+        assert(relics:TryBreakthrough() == Manager.ECanBreakthroughResult.Success)
+        assert(relics:TryUpgradeResearch() == Manager.ECanUpgradeResearchResult.NeedHigherStage)
+        assert(relics:TryUnlockEnchant(horn) == Manager.ECanUnlockEnchantResult.OutOfSlot, "no research, no enchants")
+        local scroll = CommMacro.ENCHANTING_SCROLL_TYPE(0)
+        assert(relics:TryRefreshEnchant(horn, scroll, UInt8(0)) == Manager.ECanRefreshEnchantResult.NotYetUnlock)
+        expectRequests("reqBreakThroughArtifact")
+        deliver("respBreakThroughArtifact", UInt32(0), 1)
+        assert(listener.brokeThrough == 1 and relics:BreakthroughLevel() == 1, "the module's listener hears it")
+    )",
+     R"(
+        local RelicListener = class("Test.RelicListener", OrvixLogic.IRelictorManagerCallback)
+        function RelicListener:OnBreakthrough() self.brokeThrough = (self.brokeThrough or 0) + 1 end
+    )"},
     {"ScienceNodesTakePointsAndReset", R"(
         local science = get(OrvixLogic.ScienceTreeManager)
         deliver("ntfScienceLoad", 5)
@@ -216,6 +246,9 @@ const Contract CONTRACTS[] = {
         assert(monsters:CalculateMonsterHealth(first:Data()):ToDouble() > 0)
         monsters:ClearAndStopSpawn()
         assert(#monsters:GetAllMonster() == 0)
+        local units = get(OrvixLogic.EntityManager)
+        units:Clear()
+        assert(units:Count() == 0, "the module clears every unit")
     )"},
     {"AModuleListenerChangesATowersHits", R"(
         shared.tower = buildOnStage()
@@ -226,6 +259,10 @@ const Contract CONTRACTS[] = {
         local HitListener = class("Test.HitListener", OrvixLogic.ITowerAttackerCallback)
         function HitListener:ctor() self.hits = 0 self.attacks = 0 end
         function HitListener:OnBeginAttack(attacker) self.attacks = self.attacks + 1 end
+        function HitListener:OnFire(attacker, projectile, value)
+            assert(value.m_value:ToDouble() > 0, "the shot's damage, which the listener may replace")
+            self.fires = (self.fires or 0) + 1
+        end
         function HitListener:OnPreDamagePhase2(attacker, source, target, detail)
             assert(detail.m_attacker == attacker:entity() and detail.m_victim == target)
             assert(detail.m_bIsCritical ~= nil)
@@ -235,7 +272,8 @@ const Contract CONTRACTS[] = {
         end
     )",
      R"(
-        assert(shared.listener.attacks > 0 and shared.listener.hits > 0, "the module hears the attacks and hits")
+        assert(shared.listener.attacks > 0 and shared.listener.fires > 0 and shared.listener.hits > 0,
+               "the module hears the attacks, shots and hits")
         for _, monster in ipairs(get(OrvixLogic.MonsterManager):GetAllMonster()) do
             local health = monster.m_health
             assert(health:Health():Equals(health:MaxHealth()), "the hits did no damage")
@@ -299,6 +337,8 @@ const Contract CONTRACTS[] = {
         local clock = OrvixLogic.TimeClock.GetClock(4)
         assert(clock == OrvixLogic.TimeClock.GetClock(4.0001) and type(clock:IsTimeUp()) == "boolean", "one clock a rate")
         assert(OrvixLogic.CommonMethodStatic.GetPercentText(0.25, true) ~= "", "a percentage to show")
+        ODebugLogger.Init()
+        ODebugLogger.OnDestroy()
         ODebug.SetDEBUG_LOG(false)
         assert(not ODebug.DEBUG_LOG())
         ODebug.SetDEBUG_LOG(true)
@@ -346,6 +386,11 @@ const Contract CONTRACTS[] = {
         CommonConfig.BuilderInfo.s_builderLevelUpExp = 4
         assert(CommonConfig.BuilderInfo.s_builderLevelUpExp == 4)
         assert(CommonConfig.Relictor.s_relictorUpgradeLevelArr[2] == 10 and CommonConfig.RuneStone.s_runeStoneExpCoef[4] == 1.5)
+
+        local maps = CommonDicConfig.Instance()
+        maps.m_monsterDebuffIncomeCoefMap = {[0] = 1, [1] = 0.5, [2] = 1, [3] = 1}
+        assert(maps:GetMonsterDebuffIncomeCoef(EMonsterType.Normal) == 0.5, "the map the module built is the game's")
+        assert(maps:GetQualityDataCache(0) ~= nil)
 
         local names = OrvixLogic.NameConfig.Instance()
         names.m_firstNames = {"Red"}
@@ -430,6 +475,10 @@ const Contract CONTRACTS[] = {
         view:SetRange(3)
         view:HideRangeEffect()
         view:ShowRecoverAnimator(true)
+        maps:SetTestSwitch(true)
+        maps:TestTurnLight()
+        maps:SetTestSwitch(false)
+        assert(get(OrvixLogic.MonsterManager):CycleChallengeFinishTime() >= 0)
 
         local labels = {}
         OrvixLogic.UIManager.TowerText_CreateText = function(tower, level) labels[tower.m_iLocation] = level end
@@ -441,6 +490,9 @@ const Contract CONTRACTS[] = {
         assert(labels[tower.m_iLocation] == 3, "the game's label delegates are the module's functions")
         OrvixLogic.UIManager.TowerText_DestroyText(tower)
         assert(next(labels) == nil)
+        tower.CanAutoCombine_target = false
+        assert(tower:OnPlayingCombine(), "the flag the module sets is the tower's")
+        tower.CanAutoCombine_target = true
         tower.m_attacker:UpdateCacheDamage()
         assert(tower.m_attacker:SelfDamage():ToDouble() > 0 and OrvixLogic.TowerAttacker.CalculateCoef_Pet(2) > 0)
     )"},
