@@ -18,6 +18,7 @@
 #include "config/tables/config_finder.h"
 #include "effects/pets/pet_effector.h"
 #include "effects/pets/pet_effectors.h"
+#include "effects/pets/pet_unit_link.h"
 #include "framework/game_extensions.h"
 #include "framework/logging/odebug.h"
 #include "presentation/ui_manager.h"
@@ -42,27 +43,6 @@ bool IsCardRarity(int rarity) {
 }
 
 }  // namespace
-
-/// Puts the battle pet's unit on the map: the tower manager owns the unit and spawns a new one for each new battle
-/// pet. Registered by the pet manager, after the listeners that woke before it.
-class PetUnitLink : public Object, public IPetManagerCallback {
-public:
-    explicit PetUnitLink(TowerManager& towers) : m_towers(towers) {}
-
-    void OnPetChanged(UPetRelativeData& pet) override { m_towers.OnPetChanged(pet.Pet()); }
-    void OnPetLevelUp([[maybe_unused]] UPetRelativeData& pet) override {}
-    void OnUnlockPet([[maybe_unused]] UPetRelativeData& pet) override {}
-
-    /// The pet unit works its base damage out anew, from the pets' levels and race bonuses now.
-    void RefreshPetDamage() {
-        for (const Ref<TowerBehavior>& tower : m_towers.GetAllTowers(true)) {
-            if (As<PetBehavior>(tower.get()) && tower->m_attacker) tower->m_attacker->UpdateCacheDamage();
-        }
-    }
-
-private:
-    TowerManager& m_towers;  ///< A manager of the same login, which outlives the link.
-};
 
 // The records.
 

@@ -5,17 +5,6 @@
 
 namespace OrvixLogic {
 
-class RuneStoneEffector_Attack::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_Attack& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-
-private:
-    EDamageType m_damageType;
-};
-
 RuneStoneEffector_Attack::RuneStoneEffector_Attack(EDamageType damageType, const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates),
       m_damageType(damageType),

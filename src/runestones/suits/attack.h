@@ -25,4 +25,15 @@ private:
     class SubEffector;
 };
 
+class RuneStoneEffector_Attack::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_Attack& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+
+private:
+    EDamageType m_damageType;
+};
+
 }  // namespace OrvixLogic

@@ -36,18 +36,6 @@ void ShowEffect(const Ref<SceneObject>& prefab, Vector3 position) {
 
 // Frozen cemetery.
 
-class RuneStoneEffector_FrozenCemetery::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_FrozenCemetery& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
-
-private:
-    bool HasDoublingAffix() const;
-};
-
 RuneStoneEffector_FrozenCemetery::RuneStoneEffector_FrozenCemetery(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates), m_buffData(FetchBuff(FREEZE_BUFF)), m_rates(ParamColumn(0)) {}
 
@@ -87,24 +75,6 @@ void RuneStoneEffector_FrozenCemetery::SubEffector::OnPostDamage(DamageDetail& d
 }
 
 // Resonance.
-
-class RuneStoneEffector_Resonate::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_Resonate& main, MonsterBehavior& self);
-
-    void Update(float deltaTime) { m_cooldown -= deltaTime; }
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-
-private:
-    void Release(DamageDetail& detail);
-    void Empty();
-
-    Ref<UnitEntity> m_lastAttacker;  ///< The owner that banked last; none when the bank is empty.
-    Value m_saveValue = Value::ZERO;
-    float m_cooldown = 0;  ///< Seconds until the bank works again; runs below 0.
-};
 
 RuneStoneEffector_Resonate::RuneStoneEffector_Resonate(EDamageType damageType, const SuitRow& row)
     : MonsterBoundSuit(row, WithUpdate),
@@ -157,15 +127,6 @@ void RuneStoneEffector_Resonate::SubEffector::Empty() {
 }
 
 // Execution.
-
-class RuneStoneEffector_ExecuteForce::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_ExecuteForce& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
-};
 
 RuneStoneEffector_ExecuteForce::RuneStoneEffector_ExecuteForce(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates),

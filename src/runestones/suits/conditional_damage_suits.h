@@ -78,4 +78,43 @@ private:
     class SubEffector;
 };
 
+class RuneStoneEffector_FrozenCemetery::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_FrozenCemetery& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
+
+private:
+    bool HasDoublingAffix() const;
+};
+
+class RuneStoneEffector_Resonate::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_Resonate& main, MonsterBehavior& self);
+
+    void Update(float deltaTime) { m_cooldown -= deltaTime; }
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+
+private:
+    void Release(DamageDetail& detail);
+    void Empty();
+
+    Ref<UnitEntity> m_lastAttacker;  ///< The owner that banked last; none when the bank is empty.
+    Value m_saveValue = Value::ZERO;
+    float m_cooldown = 0;  ///< Seconds until the bank works again; runs below 0.
+};
+
+class RuneStoneEffector_ExecuteForce::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_ExecuteForce& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
+};
+
 }  // namespace OrvixLogic

@@ -44,18 +44,6 @@ void TakePriority(TowerBehavior& tower, const Ref<MonsterBehavior>& monster) {
 
 // Bait.
 
-class RuneStoneEffector_PowerfulBait::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_PowerfulBait& main, MonsterBehavior& self);
-
-protected:
-    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
-
-private:
-    /// The pet's shot pops the bait and splashes.
-    void Pop(DamageDetail& detail);
-};
-
 RuneStoneEffector_PowerfulBait::RuneStoneEffector_PowerfulBait(const SuitRow& row)
     : MonsterBoundSuit(row, WithUpdate),
       m_buffData(FetchBuff(BAIT_BUFF)),
@@ -186,15 +174,6 @@ void RuneStoneEffector_PowerfulBait::SubEffector::Pop(DamageDetail& detail) {
 
 // Precise kill.
 
-class RuneStoneEffector_PreciseKill::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_PreciseKill& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
-};
-
 RuneStoneEffector_PreciseKill::RuneStoneEffector_PreciseKill(const SuitRow& row)
     : MonsterBoundSuit(row, WithUpdate),
       m_buffData(FetchBuff(MARK_BUFF)),
@@ -272,14 +251,6 @@ void RuneStoneEffector_PreciseKill::SubEffector::OnPreDamage(DamageDetail& detai
 
 // Bounce.
 
-class RuneStoneEffector_BounceForce::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_BounceForce& main, MonsterBehavior& self);
-
-protected:
-    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
-};
-
 RuneStoneEffector_BounceForce::RuneStoneEffector_BounceForce(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates),
       m_buffData(FetchBuff(TowerAttackModeBounce::s_specialBuff)),
@@ -318,15 +289,6 @@ void RuneStoneEffector_BounceForce::SubEffector::OnPostDamage(DamageDetail& deta
 }
 
 // Bond.
-
-class RuneStoneEffector_KizunaForce::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_KizunaForce& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
-};
 
 RuneStoneEffector_KizunaForce::RuneStoneEffector_KizunaForce(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates), m_buffData(FetchBuff(MARK_BUFF)), m_rates(ParamColumn(0)) {}

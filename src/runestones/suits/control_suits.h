@@ -139,4 +139,42 @@ private:
     class SubEffector;
 };
 
+class RuneStoneEffector_PowerfulBait::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_PowerfulBait& main, MonsterBehavior& self);
+
+protected:
+    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
+
+private:
+    /// The pet's shot pops the bait and splashes.
+    void Pop(DamageDetail& detail);
+};
+
+class RuneStoneEffector_PreciseKill::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_PreciseKill& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
+};
+
+class RuneStoneEffector_BounceForce::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_BounceForce& main, MonsterBehavior& self);
+
+protected:
+    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
+};
+
+class RuneStoneEffector_KizunaForce::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_KizunaForce& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
+};
+
 }  // namespace OrvixLogic

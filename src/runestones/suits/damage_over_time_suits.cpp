@@ -37,22 +37,6 @@ void BuffHearingSubEffector::Destroy() {
 
 // Critical assault.
 
-class RuneStoneEffector_CriticalAssault::SubEffector : public MonsterSubEffector, public IBuffEffectCallback {
-public:
-    SubEffector(RuneStoneEffector_CriticalAssault& main, MonsterBehavior& self);
-
-    /// A tick of the carrier buff.
-    void OnAttach(UnitEntity& self, UBuffDataStore& data) override;
-    void OnDetach(UnitEntity& /*self*/, UBuffDataStore& /*data*/) override {}
-
-protected:
-    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
-
-private:
-    Value m_damageEach = Value::ZERO;  ///< Of one tick; never lowered.
-    Ref<UnitEntity> m_attacker;        ///< The owner whose critical hit counted last.
-};
-
 RuneStoneEffector_CriticalAssault::RuneStoneEffector_CriticalAssault(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates), m_buffData(FetchBuff(CARRIER_BUFF)), m_rates(ParamColumn(0)) {}
 
@@ -84,26 +68,6 @@ void RuneStoneEffector_CriticalAssault::SubEffector::OnAttach(UnitEntity& /*self
 }
 
 // Curse.
-
-class RuneStoneEffector_CurseForce::SubEffector : public BuffHearingSubEffector {
-public:
-    SubEffector(RuneStoneEffector_CurseForce& main, MonsterBehavior& self);
-
-    void Update(float deltaTime) { m_currentCooldown -= deltaTime; }
-
-    void OnBuffAttached(const Ref<UnitEntity>& source, UBuffDataStore& data, UnitEntity& target) override;
-    void OnBuffRefresh(const Ref<UnitEntity>& source, UBuffDataStore& data, UnitEntity& target) override;
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-
-private:
-    /// A stack for an owner's damage-over-time buff, which stops expiring.
-    void Accumulate(const Ref<UnitEntity>& source, UBuffDataStore& data);
-
-    float m_currentCooldown = 0;  ///< Seconds before the next stack may count; runs below 0.
-    int m_accumulateCount = 0;
-};
 
 RuneStoneEffector_CurseForce::RuneStoneEffector_CurseForce(const SuitRow& row)
     : MonsterBoundSuit(row, WithUpdate), m_rates(ParamColumn(0)), m_maxCounts(ParamIntColumn(1)) {}
@@ -153,21 +117,6 @@ void RuneStoneEffector_CurseForce::SubEffector::OnPreDamage(DamageDetail& detail
 
 // Curse bloom.
 
-class RuneStoneEffector_CurseBloom::SubEffector : public BuffHearingSubEffector {
-public:
-    SubEffector(RuneStoneEffector_CurseBloom& main, MonsterBehavior& self);
-
-    /// An owner's buff that leaves releases the sum.
-    void OnBuffDetached(UBuffDataStore& data, UnitEntity& target, EBuffDetachType type) override;
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
-
-private:
-    Value m_totalDamage = Value::ZERO;  ///< The owners' ticks since the last release.
-};
-
 RuneStoneEffector_CurseBloom::RuneStoneEffector_CurseBloom(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates), m_damageRates(ParamColumn(0)) {}
 
@@ -208,18 +157,6 @@ void RuneStoneEffector_CurseBloom::SubEffector::OnBuffDetached(UBuffDataStore& d
 }
 
 // Detonation.
-
-class RuneStoneEffector_DetonatePain::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_DetonatePain& main, MonsterBehavior& self);
-
-protected:
-    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
-
-private:
-    /// What the buff would still deal at `rate`, in the name of its tower; false for a buff that is not cashed.
-    static bool Cash(const UBuffDataStore& data, float rate, Value& amount);
-};
 
 RuneStoneEffector_DetonatePain::RuneStoneEffector_DetonatePain(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates), m_rates(ParamColumn(0)) {}

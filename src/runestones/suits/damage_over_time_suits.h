@@ -110,4 +110,67 @@ private:
     class SubEffector;
 };
 
+class RuneStoneEffector_CriticalAssault::SubEffector : public MonsterSubEffector, public IBuffEffectCallback {
+public:
+    SubEffector(RuneStoneEffector_CriticalAssault& main, MonsterBehavior& self);
+
+    /// A tick of the carrier buff.
+    void OnAttach(UnitEntity& self, UBuffDataStore& data) override;
+    void OnDetach(UnitEntity& /*self*/, UBuffDataStore& /*data*/) override {}
+
+protected:
+    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
+
+private:
+    Value m_damageEach = Value::ZERO;  ///< Of one tick; never lowered.
+    Ref<UnitEntity> m_attacker;        ///< The owner whose critical hit counted last.
+};
+
+class RuneStoneEffector_CurseForce::SubEffector : public BuffHearingSubEffector {
+public:
+    SubEffector(RuneStoneEffector_CurseForce& main, MonsterBehavior& self);
+
+    void Update(float deltaTime) { m_currentCooldown -= deltaTime; }
+
+    void OnBuffAttached(const Ref<UnitEntity>& source, UBuffDataStore& data, UnitEntity& target) override;
+    void OnBuffRefresh(const Ref<UnitEntity>& source, UBuffDataStore& data, UnitEntity& target) override;
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+
+private:
+    /// A stack for an owner's damage-over-time buff, which stops expiring.
+    void Accumulate(const Ref<UnitEntity>& source, UBuffDataStore& data);
+
+    float m_currentCooldown = 0;  ///< Seconds before the next stack may count; runs below 0.
+    int m_accumulateCount = 0;
+};
+
+class RuneStoneEffector_CurseBloom::SubEffector : public BuffHearingSubEffector {
+public:
+    SubEffector(RuneStoneEffector_CurseBloom& main, MonsterBehavior& self);
+
+    /// An owner's buff that leaves releases the sum.
+    void OnBuffDetached(UBuffDataStore& data, UnitEntity& target, EBuffDetachType type) override;
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
+
+private:
+    Value m_totalDamage = Value::ZERO;  ///< The owners' ticks since the last release.
+};
+
+class RuneStoneEffector_DetonatePain::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_DetonatePain& main, MonsterBehavior& self);
+
+protected:
+    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
+
+private:
+    /// What the buff would still deal at `rate`, in the name of its tower; false for a buff that is not cashed.
+    static bool Cash(const UBuffDataStore& data, float rate, Value& amount);
+};
+
 }  // namespace OrvixLogic

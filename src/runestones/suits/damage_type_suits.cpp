@@ -16,19 +16,6 @@ constexpr int DAMAGE_TYPE_COUNT = 3;  ///< `Sharp`, `Blast` and `Magic`.
 
 // Alternation.
 
-class RuneStoneEffector_AlternateForce::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_AlternateForce& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-
-private:
-    int m_count = 0;  ///< Switches since the stack started.
-    Value m_value = Value(1.0);
-    EDamageType m_lastDamageType = EDamageType::Sharp;
-};
-
 RuneStoneEffector_AlternateForce::RuneStoneEffector_AlternateForce(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates), m_buffData(FetchBuff(MARK_BUFF)), m_rates(ParamColumn(0)) {
     for (float& rate : m_rates)
@@ -70,15 +57,6 @@ void RuneStoneEffector_AlternateForce::SubEffector::OnPreDamage(DamageDetail& de
 
 // Elite killer.
 
-class RuneStoneEffector_EliteKiller::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_EliteKiller& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
-};
-
 RuneStoneEffector_EliteKiller::RuneStoneEffector_EliteKiller(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates), m_buffData(FetchBuff(BOSS_BUFF)), m_rates(ParamColumn(0)) {}
 
@@ -107,18 +85,6 @@ void RuneStoneEffector_EliteKiller::SubEffector::OnPostDamage(DamageDetail& deta
 }
 
 // Broken force.
-
-class RuneStoneEffector_BrokenForce::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_BrokenForce& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
-
-private:
-    EDamageType m_damageType = EDamageType::Sharp;  ///< Of the exposure; read only while the exposure lasts.
-};
 
 RuneStoneEffector_BrokenForce::RuneStoneEffector_BrokenForce(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates),

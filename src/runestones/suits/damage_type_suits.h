@@ -79,4 +79,38 @@ private:
     class SubEffector;
 };
 
+class RuneStoneEffector_AlternateForce::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_AlternateForce& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+
+private:
+    int m_count = 0;  ///< Switches since the stack started.
+    Value m_value = Value(1.0);
+    EDamageType m_lastDamageType = EDamageType::Sharp;
+};
+
+class RuneStoneEffector_EliteKiller::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_EliteKiller& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
+};
+
+class RuneStoneEffector_BrokenForce::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_BrokenForce& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+    void OnPostDamage(DamageDetail& detail, Value realDamage, Value overflowDamage) override;
+
+private:
+    EDamageType m_damageType = EDamageType::Sharp;  ///< Of the exposure; read only while the exposure lasts.
+};
+
 }  // namespace OrvixLogic

@@ -5,14 +5,6 @@
 
 namespace OrvixLogic {
 
-class RuneStoneEffector_QuickForce::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_QuickForce& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-};
-
 RuneStoneEffector_QuickForce::RuneStoneEffector_QuickForce(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates), m_buffData(FetchBuff(MARK_BUFF)), m_damageRates(ParamColumn(0)) {}
 

@@ -27,4 +27,12 @@ private:
     class SubEffector;
 };
 
+class RuneStoneEffector_QuickForce::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_QuickForce& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+};
+
 }  // namespace OrvixLogic

@@ -10,14 +10,6 @@
 
 namespace OrvixLogic {
 
-class RuneStoneEffector_SniperForce::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_SniperForce& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-};
-
 RuneStoneEffector_SniperForce::RuneStoneEffector_SniperForce(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates),
       m_rangeDataList({{0.5f, 0.5f}, {0.75f, 0.8f}, {-1, 1}}),

@@ -34,4 +34,12 @@ private:
     float FactorAt(float ratio) const;
 };
 
+class RuneStoneEffector_SniperForce::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_SniperForce& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+};
+
 }  // namespace OrvixLogic

@@ -27,65 +27,7 @@ std::vector<float> AsFloats(const std::vector<int>& values) {
 
 }  // namespace
 
-/// A tower's part in a stacking suit: it hears the tower's hits from its making to its `Destroy`, keeps the stacks of
-/// the tower's streak, and takes the streak's buff off the tower when it goes, so that a part made later starts its
-/// own streak.
-class StackingTowerPart : public TowerSubEffector, public ITowerAttackerCallback {
-public:
-    StackingTowerPart(TowerBoundSuit& main, TowerBehavior& self, Ref<BuffData> buff)
-        : TowerSubEffector(main, self), m_buff(std::move(buff)) {
-        if (m_self->m_attacker) m_self->m_attacker->Regist(this);
-    }
-
-    void Destroy() override {
-        if (IsDestroyed()) return;
-        if (m_self->m_attacker) m_self->m_attacker->Deregist(this);
-        if (m_self->m_buffController) m_self->m_buffController->DetachBuff(m_buff);
-        TowerSubEffector::Destroy();
-    }
-
-    void OnBeginAttack([[maybe_unused]] TowerAttacker& attacker) override {}
-    void OnEndAttack([[maybe_unused]] TowerAttacker& attacker) override {}
-
-protected:
-    bool HasStreak() const { return m_self->m_buffController && m_self->m_buffController->HasBuff(m_buff); }
-    /// A new streak or a longer one: the buff on the tower for `duration` seconds, with the tower as its source.
-    void RenewStreak(float duration) {
-        if (m_self->m_buffController) m_self->m_buffController->AttachBuff(m_buff, m_self, duration);
-    }
-
-    const Ref<BuffData> m_buff;
-    int m_accumulateCount = 0;  ///< The stacks.
-};
-
 // Fury.
-
-class RuneStoneEffector_FuryForce::SubEffector : public StackingTowerPart, public IUnitBuffCallback {
-public:
-    SubEffector(RuneStoneEffector_FuryForce& main, TowerBehavior& self);
-
-    /// Also takes its record out of the tower's table.
-    void Destroy() override;
-
-    void OnPreDamagePhase2(TowerAttacker& attacker, UnitEntity& source, MonsterBehavior& target,
-                           DamageDetail& detail) override;
-    void OnPostDamage(TowerAttacker& attacker, UnitEntity& source, MonsterBehavior& target,
-                      DamageDetail& detail) override;
-
-    void OnBuffAttached([[maybe_unused]] const Ref<UnitEntity>& source, [[maybe_unused]] UBuffDataStore& data,
-                        [[maybe_unused]] UnitEntity& target) override {}
-    void OnBuffRefresh([[maybe_unused]] const Ref<UnitEntity>& source, [[maybe_unused]] UBuffDataStore& data,
-                       [[maybe_unused]] UnitEntity& target) override {}
-    void OnBuffTrigger([[maybe_unused]] const Ref<UnitEntity>& source, [[maybe_unused]] UBuffDataStore& data,
-                       [[maybe_unused]] UnitEntity& target) override {}
-    /// The streak's bonus drops to none with its buff; the stacks are restarted by the next hit.
-    void OnBuffDetached(UBuffDataStore& data, UnitEntity& target, EBuffDetachType type) override;
-
-private:
-    RuneStoneEffector_FuryForce& Main() const { return MainAs<RuneStoneEffector_FuryForce>(); }
-
-    const Ref<TowerAdditive> m_towerAdditive = Make<TowerAdditive>();
-};
 
 RuneStoneEffector_FuryForce::RuneStoneEffector_FuryForce(const SuitRow& row)
     : TowerBoundSuit(row, WithReborn, PER_TOWER_SHAPE),
@@ -144,20 +86,6 @@ void RuneStoneEffector_FuryForce::SubEffector::OnBuffDetached(UBuffDataStore& da
 }
 
 // Quick assault.
-
-class RuneStoneEffector_QuickAssault::SubEffector : public StackingTowerPart {
-public:
-    SubEffector(RuneStoneEffector_QuickAssault& main, TowerBehavior& self)
-        : StackingTowerPart(main, self, main.m_buffData) {}
-
-    void OnPreDamagePhase2(TowerAttacker& attacker, UnitEntity& source, MonsterBehavior& target,
-                           DamageDetail& detail) override;
-    void OnPostDamage(TowerAttacker& attacker, UnitEntity& source, MonsterBehavior& target,
-                      DamageDetail& detail) override;
-
-private:
-    RuneStoneEffector_QuickAssault& Main() const { return MainAs<RuneStoneEffector_QuickAssault>(); }
-};
 
 RuneStoneEffector_QuickAssault::RuneStoneEffector_QuickAssault(const SuitRow& row)
     : TowerBoundSuit(row, WithReborn, PER_TOWER_SHAPE),

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "combat/towers/tower_attacker.h"
+#include "combat/towers/tower_behavior.h"
+#include "effects/bonuses/unit_additive.h"
 #include "effects/buffs/buff_callbacks.h"
+#include "effects/buffs/tower_buff_controller.h"
 #include "runestones/tower_bound_suit.h"
 
 namespace OrvixLogic {
@@ -69,6 +73,78 @@ protected:
     /// Lets the tower see invisible monsters and listens to its attacks, once.
     void AttachTower(OwnerData& data, TowerBehavior& tower) override;
     void Clear(OwnerData& data) override;
+};
+
+/// A tower's part in a stacking suit: it hears the tower's hits from its making to its `Destroy`, keeps the stacks of
+/// the tower's streak, and takes the streak's buff off the tower when it goes, so that a part made later starts its
+/// own streak.
+class StackingTowerPart : public TowerSubEffector, public ITowerAttackerCallback {
+public:
+    StackingTowerPart(TowerBoundSuit& main, TowerBehavior& self, Ref<BuffData> buff)
+        : TowerSubEffector(main, self), m_buff(std::move(buff)) {
+        if (m_self->m_attacker) m_self->m_attacker->Regist(this);
+    }
+
+    void Destroy() override {
+        if (IsDestroyed()) return;
+        if (m_self->m_attacker) m_self->m_attacker->Deregist(this);
+        if (m_self->m_buffController) m_self->m_buffController->DetachBuff(m_buff);
+        TowerSubEffector::Destroy();
+    }
+
+    void OnBeginAttack([[maybe_unused]] TowerAttacker& attacker) override {}
+    void OnEndAttack([[maybe_unused]] TowerAttacker& attacker) override {}
+
+protected:
+    bool HasStreak() const { return m_self->m_buffController && m_self->m_buffController->HasBuff(m_buff); }
+    /// A new streak or a longer one: the buff on the tower for `duration` seconds, with the tower as its source.
+    void RenewStreak(float duration) {
+        if (m_self->m_buffController) m_self->m_buffController->AttachBuff(m_buff, m_self, duration);
+    }
+
+    const Ref<BuffData> m_buff;
+    int m_accumulateCount = 0;  ///< The stacks.
+};
+
+class RuneStoneEffector_FuryForce::SubEffector : public StackingTowerPart, public IUnitBuffCallback {
+public:
+    SubEffector(RuneStoneEffector_FuryForce& main, TowerBehavior& self);
+
+    /// Also takes its record out of the tower's table.
+    void Destroy() override;
+
+    void OnPreDamagePhase2(TowerAttacker& attacker, UnitEntity& source, MonsterBehavior& target,
+                           DamageDetail& detail) override;
+    void OnPostDamage(TowerAttacker& attacker, UnitEntity& source, MonsterBehavior& target,
+                      DamageDetail& detail) override;
+
+    void OnBuffAttached([[maybe_unused]] const Ref<UnitEntity>& source, [[maybe_unused]] UBuffDataStore& data,
+                        [[maybe_unused]] UnitEntity& target) override {}
+    void OnBuffRefresh([[maybe_unused]] const Ref<UnitEntity>& source, [[maybe_unused]] UBuffDataStore& data,
+                       [[maybe_unused]] UnitEntity& target) override {}
+    void OnBuffTrigger([[maybe_unused]] const Ref<UnitEntity>& source, [[maybe_unused]] UBuffDataStore& data,
+                       [[maybe_unused]] UnitEntity& target) override {}
+    /// The streak's bonus drops to none with its buff; the stacks are restarted by the next hit.
+    void OnBuffDetached(UBuffDataStore& data, UnitEntity& target, EBuffDetachType type) override;
+
+private:
+    RuneStoneEffector_FuryForce& Main() const { return MainAs<RuneStoneEffector_FuryForce>(); }
+
+    const Ref<TowerAdditive> m_towerAdditive = Make<TowerAdditive>();
+};
+
+class RuneStoneEffector_QuickAssault::SubEffector : public StackingTowerPart {
+public:
+    SubEffector(RuneStoneEffector_QuickAssault& main, TowerBehavior& self)
+        : StackingTowerPart(main, self, main.m_buffData) {}
+
+    void OnPreDamagePhase2(TowerAttacker& attacker, UnitEntity& source, MonsterBehavior& target,
+                           DamageDetail& detail) override;
+    void OnPostDamage(TowerAttacker& attacker, UnitEntity& source, MonsterBehavior& target,
+                      DamageDetail& detail) override;
+
+private:
+    RuneStoneEffector_QuickAssault& Main() const { return MainAs<RuneStoneEffector_QuickAssault>(); }
 };
 
 }  // namespace OrvixLogic

@@ -1,22 +1,9 @@
 #include "runestones/suits/trinity_force.h"
 
-#include <set>
-
 #include "combat/monsters/monster_behavior.h"
 #include "combat/towers/tower_behavior.h"
 
 namespace OrvixLogic {
-
-class RuneStoneEffector_TrinityForce::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_TrinityForce& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-
-private:
-    std::set<EDamageType> m_damageTypeSet;  ///< The types that struck while the mark lasted.
-};
 
 RuneStoneEffector_TrinityForce::RuneStoneEffector_TrinityForce(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates), m_buffData(FetchBuff(MARK_BUFF)), m_eachRates(ParamColumn(0)) {}

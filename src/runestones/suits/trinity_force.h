@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "runestones/monster_bound_suit.h"
@@ -25,6 +26,17 @@ protected:
 private:
     /// Its part on one monster.
     class SubEffector;
+};
+
+class RuneStoneEffector_TrinityForce::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_TrinityForce& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+
+private:
+    std::set<EDamageType> m_damageTypeSet;  ///< The types that struck while the mark lasted.
 };
 
 }  // namespace OrvixLogic

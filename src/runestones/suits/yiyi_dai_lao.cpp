@@ -6,14 +6,6 @@
 
 namespace OrvixLogic {
 
-class RuneStoneEffector_YiYiDaiLao::SubEffector : public MonsterSubEffector {
-public:
-    SubEffector(RuneStoneEffector_YiYiDaiLao& main, MonsterBehavior& self);
-
-protected:
-    void OnPreDamage(DamageDetail& detail) override;
-};
-
 RuneStoneEffector_YiYiDaiLao::RuneStoneEffector_YiYiDaiLao(const SuitRow& row)
     : MonsterBoundSuit(row, NoDelegates), m_rates(ParamColumn(0)) {
     for (float& rate : m_rates)

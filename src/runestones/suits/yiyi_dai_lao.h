@@ -25,4 +25,12 @@ private:
     class SubEffector;
 };
 
+class RuneStoneEffector_YiYiDaiLao::SubEffector : public MonsterSubEffector {
+public:
+    SubEffector(RuneStoneEffector_YiYiDaiLao& main, MonsterBehavior& self);
+
+protected:
+    void OnPreDamage(DamageDetail& detail) override;
+};
+
 }  // namespace OrvixLogic
