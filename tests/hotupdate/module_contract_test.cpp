@@ -169,10 +169,14 @@ const Contract CONTRACTS[] = {
         heroes:Regist(listener)
         heroes:SetBattleHero(heroes:HeroList()[1])
         assert(listener.hero == 1, "the module's listener hears the change: " .. tostring(listener.hero))
+        assert(heroes:IsSelectedHero() and not heroes:TrySetBattleHero(heroes:HeroList()[2]))
+        assert(tip ~= nil, "the refusal's tip reaches the module's screen")
     )",
      R"(
         local HeroListener = class("Test.HeroListener", OrvixLogic.IHeroManagerCallback)
         function HeroListener:OnHeroChanged(hero) self.hero = hero and hero.ID end
+        local tip
+        function App:ShowMessageTipByLocalizeId(id) tip = id end
     )"},
     {"AutomaticCombiningFollowsTheServersWindow", R"(
         local combine = get(OrvixLogic.AutoCombineManager)
