@@ -12,24 +12,9 @@ namespace {
 /// Why an operation of the game may have no slot: there is nothing of its own to replace.
 const std::set<std::string, std::less<>> NOTHING_TO_REPLACE = {"it has no body", "the compiler writes it"};
 
-/// Files whose classes are local to them. No module can name such a class, so none of its operations can be
-/// replaced; a class that a hot fix may need to reach belongs in a header.
-const std::set<std::string, std::less<>> LOCAL_CLASSES_IN = {
-    "effects/pets/pet_manager.cpp",
-    "runestones/suits/attack.cpp",
-    "runestones/suits/conditional_damage_suits.cpp",
-    "runestones/suits/control_suits.cpp",
-    "runestones/suits/damage_over_time_suits.cpp",
-    "runestones/suits/damage_type_suits.cpp",
-    "runestones/suits/quick_force.cpp",
-    "runestones/suits/sniper_force.cpp",
-    "runestones/suits/stacking_vision_suits.cpp",
-    "runestones/suits/trinity_force.cpp",
-    "runestones/suits/yiyi_dai_lao.cpp",
-};
-
 // The build lists each operation of the game's classes with its slot, or with the reason why it has none. Every
-// operation that has a body of its own can be replaced by the module.
+// operation that has a body of its own can be replaced by the module, and so no class of the game is local to a source
+// file, where no module could name it: one that a hot fix may need to reach belongs in a header.
 TEST(SlotList, EveryOperationWithABodyHasASlot) {
     std::ifstream list(BuildPath("woven/orvix_game/slots.txt"));
     ASSERT_TRUE(list) << "the build writes its slot list";
@@ -40,9 +25,8 @@ TEST(SlotList, EveryOperationWithABodyHasASlot) {
         const std::string what = line.substr(line.find('\t') + 1);
         if (what.starts_with("__Hotfix_") || what.starts_with("_c__Hotfix_")) {
             ++slots;
-        } else if (what.starts_with(noSlot)
-                       ? !NOTHING_TO_REPLACE.contains(what.substr(noSlot.size()))
-                       : what.starts_with(local) && !LOCAL_CLASSES_IN.contains(what.substr(local.size()))) {
+        } else if (what.starts_with(noSlot) ? !NOTHING_TO_REPLACE.contains(what.substr(noSlot.size()))
+                                            : what.starts_with(local)) {
             missing.push_back(line);
         }
     }
