@@ -248,6 +248,12 @@ const Contract CONTRACTS[] = {
         assert(first.m_health:Health():ToDouble() > 0 and first:Data().m_iId > 0 and first.m_buffController)
         assert(monsters:TotalMonsterHealth():ToDouble() >= first.m_health:MaxHealth():ToDouble())
         assert(monsters:CalculateMonsterHealth(first:Data()):ToDouble() > 0)
+        local buff = IndexerStatic.GetBuff(10102)
+        first.m_buffController:AttachBuff(buff, nil, 5)
+        local attached = first.m_buffController:GetBuff(buff)
+        assert(attached.m_buffData == buff and attached.m_fDurationTime == 5)
+        attached.m_fRemainTime = 1
+        assert(first.m_buffController:GetBuff(buff).m_fRemainTime == 1, "the module shortens the game's own buff")
         monsters:ClearAndStopSpawn()
         assert(#monsters:GetAllMonster() == 0)
         local units = get(OrvixLogic.EntityManager)
@@ -265,6 +271,7 @@ const Contract CONTRACTS[] = {
         function HitListener:OnBeginAttack(attacker) self.attacks = self.attacks + 1 end
         function HitListener:OnFire(attacker, projectile, value)
             assert(value.m_value:ToDouble() > 0, "the shot's damage, which the listener may replace")
+            value.m_value = Value(0)
             self.fires = (self.fires or 0) + 1
         end
         function HitListener:OnPreDamagePhase2(attacker, source, target, detail)
@@ -272,7 +279,8 @@ const Contract CONTRACTS[] = {
             assert(detail.m_bIsCritical ~= nil)
             assert(attacker:Level() >= 1 and attacker:Range() > 0)
             self.hits = self.hits + 1
-            detail.m_damage = Value(0)
+            assert(detail.m_damage:ToDouble() == 0, "the shot carries the damage the listener gave it")
+            detail.m_damage = Value(1)
         end
     )",
      R"(
@@ -280,7 +288,8 @@ const Contract CONTRACTS[] = {
                "the module hears the attacks, shots and hits")
         for _, monster in ipairs(get(OrvixLogic.MonsterManager):GetAllMonster()) do
             local health = monster.m_health
-            assert(health:Health():Equals(health:MaxHealth()), "the hits did no damage")
+            local lost = health:MaxHealth():ToDouble() - health:Health():ToDouble()
+            assert(lost <= shared.listener.hits, "each hit took what the listener wrote into the record")
         end
         shared.tower.m_attacker:Deregist(shared.listener)
     )"},
@@ -415,6 +424,7 @@ const Contract CONTRACTS[] = {
         OrvixLogic.PowerCallbackBase.RegistOfType(economy, OrvixLogic.IResourceCallback, listener)
         economy:AddCoin(Value(1, 3), OrvixLogic.GetCoinType.SignIn)
         assert(listener.kind == OrvixLogic.GetCoinType.SignIn, "the module hears the coins")
+        assert(listener.now:Equals(economy:Coin()), "a value it keeps is a copy, good after the call")
         assert(economy:CalculateEachWaveIncome(5, 5):ToDouble() > 0)
 
         local tower = buildOnStage()
@@ -446,7 +456,7 @@ const Contract CONTRACTS[] = {
     )",
      R"(
         local CoinListener = class("Test.CoinListener", OrvixLogic.IResourceCallback)
-        function CoinListener:OnCoinChanged(now, old, kind) self.kind = kind end
+        function CoinListener:OnCoinChanged(now, old, kind) self.kind, self.now = kind, now end
     )"},
     {"TheSwitchesAndStaticsTheModuleReadsAndWrites", R"(
         OrvixLogic.ProjectileViewManager.s_bOnTestSwitch = true
@@ -536,10 +546,16 @@ const Contract CONTRACTS[] = {
         audio:PlaySound(900)
         local loop = audio:GetPersistId()
         audio:PlayPersistSound(loop, 900)
+        audio:PausePersistSound(loop)
+        audio:ContinuePersistSound(loop)
         audio:StopPersistSound(loop)
+        audio:PreInitAudio(900)
+        audio:PlayBGM(900)
         audio:SetSoundMute(true)
-        assert(audio:GetSoundMute())
+        audio:SetMusicMute(true)
+        assert(audio:GetSoundMute() and audio:GetMusicMute())
         audio:SetSoundMute(false)
+        audio:SetMusicMute(false)
         Drovik.Message.messageHandler = function(id, stream) played = id + stream:readUint8() end
         local body = Drovik.MemoryStream()
         body:writeUint8(UInt8(2))
