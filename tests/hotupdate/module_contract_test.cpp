@@ -304,6 +304,23 @@ const Contract CONTRACTS[] = {
         role.in_world_boss = function() return false end
         maps:EndChallengeWorldBoss()
     )"},
+    {"ARebirthTellsTheModuleItsRewards", R"(
+        local maps = get(OrvixLogic.GameMapManager)
+        shared.onSwitch = function(kind, data)
+            if kind == OrvixLogic.EMapChangedType.Reborn then
+                shared.world = ("%d %d %d"):format(data.m_iNewMap, data.m_iScienceReward, data.m_iRelicReward)
+            end
+        end
+        maps.OnMapChanging:Add(shared.onSwitch)
+        role.cur_map = function() return 2 end
+        deliver("respReborn", UInt32(0), UInt8(2), UInt32(21), UInt32(4), UInt64(7))
+    )",
+     "", R"(
+        local maps = get(OrvixLogic.GameMapManager)
+        maps.OnMapChanging:Remove(shared.onSwitch)
+        assert(shared.world == "2 4 7", "the module reads the new world's record: " .. tostring(shared.world))
+        assert(maps:CurrentMap() == 2)
+    )"},
     {"PetsAreChosenAndUpgradedAndTheirSkillsCast", R"(
         local pets = get(OrvixLogic.PetManager)
         local pet = Drovik.PetInfo()
