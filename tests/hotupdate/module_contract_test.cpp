@@ -67,6 +67,14 @@ const Contract CONTRACTS[] = {
         assert(first:IsValid() and first:IsBattle() and first:ItemCount() == 2)
         assert(inventory:BattleTowerList()[1].ID == 1)
         assert(inventory:ValidBattleTypeList()[1] == true)
+        inventory:ValidBattleTypeList()[2] = false
+        assert(inventory:ValidBattleTypeList()[2] == false, "the module writes the game's own flags")
+        inventory:ValidBattleTypeList()[2] = true
+        assert(inventory:RandomActiveTower().ID == 1, "the one battle tower")
+        assert(#inventory:GetSameItemList(IndexerStatic.GetRawItem(1)) == 1, "the bag holds one item of kind 1")
+        inventory:SetUpgradeToMax(true)
+        assert(inventory:UpgradeToMax())
+        inventory:SetUpgradeToMax(false)
         assert(inventory:GetTowerItemDamage(1):ToDouble() > 0)
 
         role.reqEquipWeapon = recording("equip")
