@@ -329,6 +329,31 @@ const Contract CONTRACTS[] = {
         assert(shared.world == "2 4 7", "the module reads the new world's record: " .. tostring(shared.world))
         assert(maps:CurrentMap() == 2)
     )"},
+    {"TheCycleChallengesPanelTakesTheModulesChoice", R"(
+        local maps, cycle = get(OrvixLogic.GameMapManager), get(OrvixLogic.CycleSkillManager)
+        local monsters = get(OrvixLogic.MonsterManager)
+        role.in_cycle_challenge = function() return true end
+        maps:StartCycleChallenge(2, 1)
+        assert(cycle:InCycleChallenge())
+        local panels = 0
+        local function choose()
+            panels = panels + 1
+            cycle:TryUpgradeSkillLevel(cycle:ActivateSkillList()[1])
+        end
+        cycle.OnShowSkillPanel:Add(choose)
+        for _ = 1, 3 do
+            local Manual = OrvixLogic.IMonsterManager.ESpawnMonsterType.Manual
+            local boss = monsters:Spawn(5, maps:GetMonsterPath(0, 0), 15, Manual)
+            monsters:GetAllMonster():Add(boss)
+            boss.m_health:Lose(boss.m_health:MaxHealth())
+        end
+        cycle.OnShowSkillPanel:Remove(choose)
+        assert(panels == 1, "the third boss's death asks the module for the panel")
+        local chosen = cycle:ActivateSkillList()[1]
+        assert(chosen.m_iLevelIndex == 1 and chosen:IsActive(), "the module's choice is raised")
+        role.in_cycle_challenge = function() return false end
+        maps:EndCycleChallenge()
+    )"},
     {"PetsAreChosenAndUpgradedAndTheirSkillsCast", R"(
         local pets = get(OrvixLogic.PetManager)
         local pet = Drovik.PetInfo()
