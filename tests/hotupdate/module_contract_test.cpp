@@ -77,6 +77,7 @@ const Contract CONTRACTS[] = {
         inventory:SetUpgradeToMax(false)
         assert(inventory:GetTowerItemDamage(1):ToDouble() > 0)
 
+        masks = ""
         role.reqEquipWeapon = recording("equip")
         role.reqUpLevelWeapon = recording("upgrade")
         role.reqResolveWeapon = function(uids) table.insert(requests, "resolve " .. #uids .. " " .. tostring(uids[1])) end
@@ -91,6 +92,13 @@ const Contract CONTRACTS[] = {
         expectRequests("equip 1 3 1; upgrade 2 1 1 1; resolve 1 3")
         deliver("respEquipItem", UInt32(0), UInt64(1), UInt64(3), UInt8(1))
         assert(first:CurrentItemList()[1].UID == 3, "the answer puts the item in")
+        assert(masks:find("^%+1001.* %-1001$"), "the wait mask reaches the module's screen by name: " .. masks)
+    )",
+     R"(
+        local masks = ""
+        function App:ShowBreakMask(op) masks = masks .. "+" .. op end
+        function App:ShowTipMask(op) masks = masks .. "+" .. op end
+        function App:HideMask(op) masks = (masks .. " -" .. op):gsub("^ ", "") end
     )"},
     {"RelicsLoadAndTakeTheirRequests", R"(
         local relics = get(OrvixLogic.RelictorManager)
@@ -272,8 +280,12 @@ const Contract CONTRACTS[] = {
         shared.tower = buildOnStage()
         shared.listener = HitListener()
         shared.tower.m_attacker:Regist(shared.listener)
+        shared.shots = ShotListener()
+        get(OrvixLogic.ProjectileManager):Regist(shared.shots)
     )",
      R"(
+        local ShotListener = class("Test.ShotListener", OrvixLogic.IProjectileManagerCallback)
+        function ShotListener:OnSpawnProjectile(projectile) self.shots = (self.shots or 0) + 1 end
         local HitListener = class("Test.HitListener", OrvixLogic.ITowerAttackerCallback)
         function HitListener:ctor() self.hits = 0 self.attacks = 0 end
         function HitListener:OnBeginAttack(attacker) self.attacks = self.attacks + 1 end
@@ -300,6 +312,8 @@ const Contract CONTRACTS[] = {
             assert(lost <= shared.listener.hits, "each hit took what the listener wrote into the record")
         end
         shared.tower.m_attacker:Deregist(shared.listener)
+        get(OrvixLogic.ProjectileManager):Deregist(shared.shots)
+        assert(shared.shots.shots == shared.listener.fires, "each shot fired is a projectile spawned")
     )"},
     {"TheMapSwitchesIntoAChallenge", R"(
         local maps = get(OrvixLogic.GameMapManager)
