@@ -233,7 +233,8 @@ const Contract CONTRACTS[] = {
         local source, kind = OrvixLogic.EDropCoinIncomeCoefSource.Relictor, EMonsterType.Normal
         economy:SetDropCoinCoef(source, kind, 0.5)
         assert(economy:GetDropCoinCoef(source, kind) == 0.5)
-        assert(economy:CalculateRelicByExplodedRelictor(1) ~= nil)
+        assert(economy:CalculateRelicByExplodedRelictor(3) == economy:CalculateRelicCostByDrawRelictor(3),
+               "a dissolved relic gives back its draw's price")
         local level = economy:BuilderLevel()
         economy:AddBuilderExp(100)
         assert(economy:BuilderLevel() >= level)
@@ -296,7 +297,7 @@ const Contract CONTRACTS[] = {
         end
         function HitListener:OnPreDamagePhase2(attacker, source, target, detail)
             assert(detail.m_attacker == attacker:entity() and detail.m_victim == target)
-            assert(detail.m_bIsCritical ~= nil)
+            assert(type(detail.m_bIsCritical) == "boolean")
             assert(attacker:Level() >= 1 and attacker:Range() > 0)
             self.hits = self.hits + 1
             assert(detail.m_damage:ToDouble() == 0, "the shot carries the damage the listener gave it")
@@ -556,7 +557,7 @@ const Contract CONTRACTS[] = {
         maps:SetTestSwitch(true)
         maps:TestTurnLight()
         maps:SetTestSwitch(false)
-        assert(get(OrvixLogic.MonsterManager):CycleChallengeFinishTime() >= 0)
+        assert(math.type(get(OrvixLogic.MonsterManager):CycleChallengeFinishTime()) == "integer")
 
         local labels = {}
         OrvixLogic.UIManager.TowerText_CreateText = function(tower, level) labels[tower.m_iLocation] = level end
@@ -602,6 +603,7 @@ const Contract CONTRACTS[] = {
         OrvixLogic.UIManager.GetTransStrByID = function(id) return "text " .. id end
         assert(OrvixLogic.UIManager.GetTransStrByID(5) == "text 5")
         local played
+        SceneObject.Create("OrvixClient")  -- Where the music and the short sounds play.
         local player = SceneObject.Create("Player"):AddComponent(OrvixLogic.AudioPlayer)
         OrvixLogic.AudioPlayer.Instance = player
         local audio = OrvixLogic.AudioPlayer.Instance()
