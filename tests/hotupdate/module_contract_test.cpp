@@ -434,6 +434,10 @@ const Contract CONTRACTS[] = {
         assert(args.ip == "10.0.0.1" and args.port == 4000)
         Drovik.Dbg.debugLevel = Drovik.DEBUGLEVEL.WARNING
         assert(Drovik.Dbg.debugLevel == Drovik.DEBUGLEVEL.WARNING)
+        local errors = Drovik.ServerErrorDescrs()
+        Drovik.ServerErrorDescrs.serverErrs[900] = Drovik.ServerErr{name = "NO_COINS", descr = "Not enough coins", id = 900}
+        assert(errors:serverErrStr(900) == "NO_COINS[Not enough coins]", "the table the module fills is the game's")
+        errors:Clear()
         local listener = EventListener()
         Drovik.Event.registerOut("moduleEvent", listener, "OnModuleEvent")
         deliver("moduleEvent", 5)
