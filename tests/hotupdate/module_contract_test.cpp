@@ -603,7 +603,7 @@ const Contract CONTRACTS[] = {
             self.refreshed[tower] = true
         end
     )"},
-    {"TheModuleFillsTheGamesDelegatesAndTables", R"(
+    {"TheModuleFillsTheGamesTextsSoundsAndHandlers", R"(
         OrvixLogic.UIManager.GetTransStrByID = function(id) return "text " .. id end
         assert(OrvixLogic.UIManager.GetTransStrByID(5) == "text 5")
         local played
