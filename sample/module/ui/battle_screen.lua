@@ -11,6 +11,7 @@
 -- @ui/BattleScreen.prefab; without it the screen shows nothing and the game plays on.
 local Autoplay = require "game.autoplay"
 local TowerDrag = require "ui.tower_drag"
+local Layout = require "ui.layout"
 local Panel = require "ui.panel"
 local ProgressionPages = require "ui.progression_pages"
 
@@ -37,15 +38,7 @@ function BattleScreen:ctor()
     self.marks = {levels = {}, bars = {}}
 end
 
-local function find(root, path)
-    local node = root:GetTransform():FindChild(path)
-    return node and node:Owner()
-end
-
-local function text(root, path)
-    local object = find(root, path)
-    return object and object:FindComponent(UiText)
-end
+local find, text = Layout.Find, Layout.Text
 
 -- Shows the screen; false, with a line saying why, when the content has no layout. The role sends the request for
 -- a merge window.
@@ -84,33 +77,32 @@ function BattleScreen:Show(role)
     return true
 end
 
--- The merge button is a copy of a skill button's look, laid into the bottom bar.
-function BattleScreen:MakeMergeButton(root)
+-- A button in the bottom bar, a copy of a skill button's look; nil without the look or a role to send through.
+function BattleScreen:CopyButton(root, offset, label)
     local look, bar = find(root, "Skills/Skill1"), find(root, "Bottom")
-    if not look or not bar or not self.role then return end
+    if not look or not bar or not self.role then return nil end
     local object = look:Instantiate(UiRect.Of(bar))
     local rect = UiRect.Of(object)
-    rect.Offset = BattleScreen.MERGE_OFFSET
+    rect.Offset = offset
     rect.OwnSize = BattleScreen.MERGE_SIZE
     object:SetActive(true)
-    self.merge = {object = object, button = object:FindComponent(UiButton), name = text(object, "Name"),
+    local copy = {object = object, button = object:FindComponent(UiButton), name = text(object, "Name"),
                   time = text(object, "Cooldown")}
-    self.merge.name.Text = BattleScreen.MERGE_LABEL
-    self.merge.button:Clicked():Add(bind(self, "OnMerge"))
+    copy.name.Text = label
+    copy.time.Text = ""
+    return copy
 end
 
--- The panel button, a copy of the same look on the other side; the panel itself opens on the first tap.
+function BattleScreen:MakeMergeButton(root)
+    self.merge = self:CopyButton(root, BattleScreen.MERGE_OFFSET, BattleScreen.MERGE_LABEL)
+    if self.merge then self.merge.button:Clicked():Add(bind(self, "OnMerge")) end
+end
+
+-- The panel button, on the other side; the panel itself opens on the first tap.
 function BattleScreen:MakePanelButton(root)
-    local look, bar = find(root, "Skills/Skill1"), find(root, "Bottom")
-    if not look or not bar or not self.role then return end
-    local object = look:Instantiate(UiRect.Of(bar))
-    local rect = UiRect.Of(object)
-    rect.Offset = BattleScreen.PANEL_OFFSET
-    rect.OwnSize = BattleScreen.MERGE_SIZE
-    object:SetActive(true)
-    text(object, "Name").Text = BattleScreen.PANEL_LABEL
-    text(object, "Cooldown").Text = ""
-    self.panelButton = object:FindComponent(UiButton)
+    local copy = self:CopyButton(root, BattleScreen.PANEL_OFFSET, BattleScreen.PANEL_LABEL)
+    if not copy then return end
+    self.panelButton = copy.button
     self.panelButton:Clicked():Add(bind(self, "OnPanel"))
     self.panel = Panel(ProgressionPages.LIST, {role = self.role})
     self.cycleSkills = Logic.GameManager.Instance():Get(Logic.CycleSkillManager)

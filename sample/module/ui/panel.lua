@@ -5,6 +5,8 @@
 --
 -- A page is {title = "…", rows = function(context) … end}; each row is {text = "…", actions = {{"label", action}, …}},
 -- and an action returns what to show as its result (nil shows nothing).
+local Layout = require "ui.layout"
+
 local Panel = class "Sample.Panel"
 
 Panel.LAYOUT = "resources/@ui/Panel.prefab"
@@ -16,15 +18,7 @@ Panel.ROW_STEP = 72
 Panel.ACTION_STEP = 90
 Panel.REFRESH_SECONDS = 0.5
 
-local function find(root, path)
-    local node = root:GetTransform():FindChild(path)
-    return node and node:Owner()
-end
-
-local function text(root, path)
-    local object = find(root, path)
-    return object and object:FindComponent(UiText)
-end
+local find, text = Layout.Find, Layout.Text
 
 -- `context` is handed to every page's rows.
 function Panel:ctor(pages, context)

@@ -15,11 +15,10 @@
 #include "config/constants/common_config.h"
 #include "platform/core/log_sink.h"
 #include "server/game/game_session.h"
-#include "server/game/sample_items.h"
+#include "server/game/sample_bag.h"
 #include "server/game/sample_pets.h"
 #include "server/game/sample_progression.h"
 #include "server/game/sample_skills.h"
-#include "server/game/sample_stones.h"
 
 namespace sample {
 
@@ -393,8 +392,7 @@ GameAnswers SampleAnswers(std::shared_ptr<SamplePlayers> players, std::shared_pt
     add("ntfPassStage", ntfPassStage);
     add("ntfSycnStageInfo", ntfSycnStageInfo);
     add("reqReborn", reqReborn);
-    AddItemAnswers(answers, players);
-    AddStoneAnswers(answers, players);
+    AddBagAnswers(answers, players);
     answers.SetFallback(LogUnanswered());
     return answers;
 }
