@@ -23,7 +23,9 @@ function App:StartEngine()
         return client ~= nil and client:Call(name, ...)
     end, self.screen)
     self.session:Start()
-    Client.Start(OrvixStatic.OrvixServerSelector.s_curServerInfo, {convert = ServerValues.Convert})
+    -- The preference TRANSPORT chooses "tcp" (the default), "ws" or "kcp".
+    Client.Start(OrvixStatic.OrvixServerSelector.s_curServerInfo,
+                 {convert = ServerValues.Convert, transport = Preferences.GetText("TRANSPORT", "tcp")})
 end
 
 -- The masks that wait for the server dim the battle screen; the tips show on it for a while, and are printed too.

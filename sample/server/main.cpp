@@ -15,23 +15,24 @@
 
 namespace {
 
-/// Holds SIGINT and SIGTERM back for `sigwait`, in this thread and in all that it starts.
-sigset_t BlockStopSignals() {
+/// Holds SIGINT, SIGTERM and SIGUSR1 back for `sigwait`, in this thread and in all that it starts.
+sigset_t BlockServerSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     return signals;
 }
 
 void Serve(const std::string& cdnFolder, int port, const sample::GamePorts& gamePorts, const std::string& playersFile,
            bool logsRequests) {
-    const sigset_t stopSignals = BlockStopSignals();
+    const sigset_t signals = BlockServerSignals();
     // The tables as the client downloads them, so that both read the same rows.
-    const sample::GameServer game(sample::SampleAnswers(std::make_shared<sample::SamplePlayers>(playersFile),
-                                                        sample::SampleTables::FromCdn(cdnFolder)),
-                                  gamePorts);
+    sample::GameServer game(sample::SampleAnswers(std::make_shared<sample::SamplePlayers>(playersFile),
+                                                  sample::SampleTables::FromCdn(cdnFolder)),
+                            gamePorts);
     const sample::SampleSite site(cdnFolder, sample::GameServerAddress{"127.0.0.1", game.Ports()});
     const auto answer = [&](const sample::WebRequest& request) {
         const sample::WebReply reply = site(request);
@@ -42,8 +43,12 @@ void Serve(const std::string& cdnFolder, int port, const sample::GamePorts& game
     fmt::print("{}\n", web.Port());
     std::fflush(stdout);
 
+    // SIGUSR1 drops every client's connection, as a network fault would, and serves on.
     int received = 0;
-    sigwait(&stopSignals, &received);
+    while (sigwait(&signals, &received) == 0 && received == SIGUSR1) {
+        fmt::print(stderr, "Dropping the clients' connections\n");
+        game.DropClients();
+    }
 }
 
 }  // namespace
@@ -56,7 +61,7 @@ int main(int argc, char** argv) {
     bool logsRequests = false;
     CLI::App options(
         "Serves the sample's web and game server on loopback until it is interrupted. The first line of output is the "
-        "web server's port; the server list there tells the game server's.");
+        "web server's port; the server list there tells the game server's. SIGUSR1 drops the clients' connections.");
     options.add_option("--cdn-dir", cdnFolder, "The packed CDN tree")->required()->check(CLI::ExistingDirectory);
     options.add_option("--port", port, "0, the default, takes a free one")->check(CLI::Range(0, 65535));
     options.add_option("--tcp-port", gamePorts.tcp, "The game server's TCP port; 0 takes a free one");
