@@ -2,7 +2,9 @@
 -- equal towers, moves bench towers onto the open stage slots (or in place of a weaker stage tower), builds towers
 -- while the coins allow and the bench has room, raises the builder when it can and, held before a boss that beat
 -- the towers, challenges it again once they had time to grow. Everything goes through the tower manager's and the
--- economy's own operations.
+-- economy's own operations. With the preference LIFE at 1 it also runs a whole life (game/life.lua).
+local Life = require "game.life"
+
 local Autoplay = class "Sample.Autoplay"
 
 Autoplay.PREFERENCE = "AUTOPLAY"
@@ -10,7 +12,9 @@ Autoplay.INTERVAL = 0.25        -- seconds between two turns
 Autoplay.BOSS_RETRY_SECONDS = 30
 Autoplay.MOVES_PER_TURN = 4     -- so that one turn stays short
 
-function Autoplay:ctor()
+-- role: the session's Sample.Role, which the life needs.
+function Autoplay:ctor(role)
+    self.life = role and Life(role)
     self.running = false
     self.heldFor = 0  -- seconds spent held before a boss
 end
@@ -38,6 +42,7 @@ function Autoplay:Turn()
     local economy = game:Get(OrvixLogic.ResourceManager)
     local stage = game:Get(OrvixLogic.PhaseManager)
     if not towers or not economy or not stage then return end
+    if self.life then self.life:Start() end
     local moves = 0
     while moves < Autoplay.MOVES_PER_TURN and self:MoveOne(towers) do moves = moves + 1 end
     self:Build(towers, economy, moves == 0)

@@ -17,7 +17,7 @@ function Session:ctor(send, screen)
     self.send = send
     self.screen = screen
     self.role = Role(send)
-    self.autoplay = Autoplay()
+    self.autoplay = Autoplay(self.role)
     self.sounds = Sounds()
     self.loggedIn = false  -- from the game's login on
     self.playing = false   -- from the login's end on
