@@ -32,7 +32,8 @@ Life.ANSWERS = {
     "respChangeBattlePet", "respUpLevelPet", "respUseSkill", "respDrawRelictor", "respUpLevelArtifact",
     "respExplodedRelictor", "respRepoRelictor", "respBreakThroughArtifact", "respUplevelArtifactResearch",
     "respUnlockArtifactEnchant", "respSaveEnchantAttrs", "respUpLevelScience", "respResetScience", "respChangeHero",
-    "respAutoMerge", "respReborn",
+    "respAutoMerge", "respReborn", "respEquipItem", "respItemLevelUp", "respItemExploded", "respSynthesisItem",
+    "respReplaceRuneStone", "respUpgradeRuneStone",
 }
 
 -- role: the session's Sample.Role.
@@ -149,8 +150,12 @@ function Life:Progression()
     self:Step("item dissolve", function() return inventory:TryExplodedItem({item}) end)
     self:Step("item merge", function() return inventory:TryMergeItem(0) end)
 
+    self:RuneStones(inventory)
+
     local pets = self:Get(OrvixLogic.PetManager)
-    self:Step("pet change", function() return any(pets:PetList(), function(pet) return pets:TrySetBattlePet(pet) end) end)
+    self:Step("pet change", function()
+        return any(pets:PetList(), function(pet) return pets:TrySetBattlePet(pet) end)
+    end)
     self:Step("pet level-up", function() return pets:TryUpgradePet(first(pets:PetList())) end)
     self:Step("skill cast", function() return self:Get(OrvixLogic.SkillManager):TrySpell(1) end)
 
@@ -177,6 +182,30 @@ function Life:Progression()
     self:Step("science reset", function() return science:ClearScience() end)
 
     self:Step("automatic merge start", function() return self.role:StartAutoMerge() end)
+end
+
+-- The rune stones have no Try operations: the module sends their requests, as the progression panel does, and the
+-- manager takes the answers. The first stone of the bag goes into the first open empty hole, and is raised.
+function Life:RuneStones(inventory)
+    local stones = self:Get(OrvixLogic.RuneStoneManager)
+    local uid = next(stones:AllRuneStoneInBag():ToTable())
+    self:Step("rune stone socket", function()
+        for towerId in pairs(inventory:TowerItemRelativeMap():ToTable()) do
+            for hole = 0, 4 do
+                if uid and stones:CheckTowerRuneHoleUnlock(towerId, hole)
+                    and stones:CheckTowerRuneHoleEmpty(towerId, hole) then
+                    self.role:Send("reqReplaceRuneStone", uid, towerId, hole)
+                    return "stone " .. uid .. " into tower " .. towerId .. ", hole " .. hole
+                end
+            end
+        end
+        return "no stone or no open hole"
+    end)
+    self:Step("rune stone upgrade", function()
+        if not uid then return "no stone" end
+        self.role:Send("reqUpgradeRuneStone", uid)
+        return "stone " .. uid
+    end)
 end
 
 function Life:WorldBoss()
