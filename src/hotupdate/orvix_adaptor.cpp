@@ -80,7 +80,7 @@ void OrvixAdaptor::RegisterDelegates(ScriptDomain& domain) {
                   void(uint64_t, uint8_t, uint32_t, uint32_t),                 // reqUpLevelWeapon
                   int(MailKey, MailKey),
                   void(int, int),                                              // reqUpLevelArtifact
-                  void(EMapChangedType, Anything),                             // the map changes
+                  void(EMapChangedType, Any),                                  // the map changes
                   void(EMapChangedType, int),                                  // the map loads
                   void(DamageDetail&),                                         // before a monster's damage
                   void(DamageDetail&, Value, Value),                           // after it

@@ -195,6 +195,31 @@ TEST(ModuleBattleParts, EachPlaysInTheBattleAndAnErrorEndsOnlyItsOwnCall) {
     CallModule("CheckDestroyed");
 }
 
+// A module manager enters the game manager's list under its module class, which finds it again as the module's own
+// object, and takes part in the managers' phases.
+TEST(ModuleBattleParts, AModuleManagerIsFoundUnderItsClass) {
+    BattleFixture battle;
+    battle.tables.LoadSample();
+    StartModule(R"(
+        local Ledger = class("Test.Ledger", OrvixLogic.IDynamicManager)
+        function Ledger:Start() self.started = true end
+        function App:Begin()
+            local game = OrvixLogic.GameManager.Instance()
+            self.ledger = Ledger()
+            OrvixLogic.GameManager.OnBeforeInitManager = function() game:InsertManager(0, self.ledger) end
+        end
+        function App:Check()
+            local found = OrvixLogic.GameManager.Instance():Get(Ledger)
+            assert(rawequal(found, self.ledger), "found as itself: " .. tostring(found))
+            assert(found.started, "started with the other managers")
+        end)");
+    CallModule("Begin");
+    battle.Login();
+
+    CallModule("Check");
+    battle.Logout();
+}
+
 // What the game hands a module listener: values are copies, so that a change stays in the module; the shot's damage,
 // the hit's record and its effect list are the caller's own, so that a change reaches the attack.
 TEST(ModuleBattleListeners, ValuesAreCopiesAndTheAttacksRecordsAreShared) {
