@@ -123,6 +123,17 @@ TEST(Registry, CallsTheMembersThatAnInstanceOfATemplateHas) {
     EXPECT_EQ(FieldOf(depot, instance, "m_machines").type.As<Class>().OwnOperations("Sum").front().thunk, nullptr);
 }
 
+TEST(Registry, ReachesTheMembersOfABaseThatIsAnInstanceOfATemplateWithSeveralArguments) {
+    const Class& yard = ClassNamed("Works.Yard");
+    const std::vector<const Operation*> put = yard.FindOperations("Put");
+    ASSERT_EQ(put.size(), 1u);
+    Works::Yard instance;
+    int item = 21;
+    void* const arguments[] = {yard.Upcast(&instance, *put[0]->owner), &item};
+    put[0]->Call(arguments, 2);
+    EXPECT_EQ(instance.Count(), 1);
+}
+
 TEST(Registry, GivesStructsTheirOperatorsAndThePlatformsFreeFunctions) {
     const Class& vector = ClassNamed("Vector3");
     Vector3 a{1, 2, 3};

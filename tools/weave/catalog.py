@@ -92,14 +92,17 @@ class Catalog:
         """A class or struct of the project; for an instance of a template, with the arguments put in."""
         if not cpp_type.arguments:
             return self.records.get(cpp_type.name)
-        for template in self.templates.get(cpp_type.name, ()):
-            if len(template.template_parameters) == len(cpp_type.arguments):
+        for template in sorted(self.templates.get(cpp_type.name, ()), key=lambda each: each.pack):  # The count before a pack.
+            fixed = len(template.template_parameters) - template.pack
+            if len(cpp_type.arguments) == fixed or (template.pack and len(cpp_type.arguments) > fixed):
                 return self.instantiate(template, cpp_type)
         return None
 
     def instantiate(self, template, instance):
-        arguments = dict(zip(template.template_parameters, instance.arguments))
-        arguments.update((f"type-parameter-0-{index}", each) for index, each in enumerate(instance.arguments))
+        """A member that uses a pack keeps its dependent type, which `fault` rejects."""
+        fixed = instance.arguments[:len(template.template_parameters) - template.pack]
+        arguments = dict(zip(template.template_parameters, fixed))
+        arguments.update((f"type-parameter-0-{index}", each) for index, each in enumerate(fixed))
 
         def put(cpp_type):
             return self.substitute(cpp_type, arguments, instance)

@@ -139,6 +139,7 @@ class _Reader:
             record.bases.append(_type(cursor.type))
         elif kind in TEMPLATE_PARAMETERS:
             record.template_parameters.append(cursor.spelling)
+            record.pack = _is_pack(cursor)
         elif record.is_template:
             pass  # What is nested in a template is opaque.
         elif kind in RECORDS or kind == CursorKind.ENUM_DECL:
@@ -167,6 +168,12 @@ def _own_parameters(cursor, children, name_offset):
     if cursor.kind != CursorKind.FUNCTION_TEMPLATE:
         return cursor.get_arguments()
     return [child for child in children if child.kind == CursorKind.PARM_DECL and child.location.offset > name_offset]
+
+
+def _is_pack(cursor):
+    """Whether a template parameter is a pack, `class... Rest`: its name comes right after the dots."""
+    before = [token.spelling for token in cursor.get_tokens() if token.location.offset < cursor.location.offset]
+    return before[-1:] == ["..."]
 
 
 def _has_plain_pattern(cursor):

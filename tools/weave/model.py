@@ -66,6 +66,7 @@ class Record:
     abstract: bool = False
     copyable: bool = True  # As far as its own constructors tell.
     template_parameters: list[str] | None = None
+    pack: bool = False  # Its last template parameter takes any number of arguments.
     bases: list[CppType] = field(default_factory=list)
     fields: list[Field] = field(default_factory=list)
     operations: list[Operation] = field(default_factory=list)
