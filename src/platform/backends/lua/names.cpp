@@ -32,12 +32,23 @@ bool PushEnumerator(lua_State* L, const EnumType& type) {
     return found != type.enumerators.end();
 }
 
+/// A type nested in a base, which a derived class names as its own, as C++ does.
+bool PushInheritedType(lua_State* L, const Class& type, std::string_view name) {
+    for (const BaseClass& base : type.bases) {
+        if (PushNamed(L, fmt::format("{}.{}", base.type->name, name)) || PushInheritedType(L, *base.type, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int IndexType(lua_State* L) {
     const NamedType& subject = SubjectType(L);
     const Type* type = subject.described;
     if (type && type->kind == Kind::Enum && PushEnumerator(L, type->As<EnumType>())) return 1;
     if (type && type->IsClassOrStruct() && PushMember(L, type->As<Class>(), Through::Class)) return 1;
     if (PushNamed(L, fmt::format("{}.{}", subject.FullName(), TextAt(L, 2)))) return 1;
+    if (type && type->IsClassOrStruct() && PushInheritedType(L, type->As<Class>(), TextAt(L, 2))) return 1;
     Fail("{} has no member '{}'", subject.FullName(), luaL_tolstring(L, 2, nullptr));
 }
 
