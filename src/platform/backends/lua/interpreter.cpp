@@ -113,6 +113,11 @@ private:
 
 Interpreter::Interpreter() : m_main(luaL_newstate()) {
     if (!m_main) throw std::bad_alloc();
+    // A handle that the game gives the script is a small userdata that keeps a game object alive, and most of them
+    // are dropped within the frame that made them. The generational collector frees those at its next minor cycle;
+    // the incremental one counts only their own few bytes and lets them, and the objects that they hold, pile up to
+    // several times what is in use.
+    lua_gc(m_main, LUA_GCGEN, 0, 0);
     *static_cast<Interpreter**>(lua_getextraspace(m_main)) = this;
     m_spare = lua_newthread(m_main);
     luaL_ref(m_main, LUA_REGISTRYINDEX);
