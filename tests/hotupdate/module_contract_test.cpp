@@ -636,6 +636,207 @@ const Contract CONTRACTS[] = {
         SDKHandler.OnRewardAdsLoaded()
         assert(played == "ad")
     )"},
+    {"TheModuleHearsTheWaveAffixesAndWhereTheyLand", R"(
+        local monsters = get(OrvixLogic.MonsterManager)
+        local listener = AffixListener()
+        OrvixLogic.PowerCallbackBase.RegistOfType(monsters, OrvixLogic.IMonsterEffectCallback, listener)
+        get(OrvixLogic.PhaseManager):SetCurrentLevelAndStartSpawn(51, 500)
+        assert(listener.changed and #listener.changed == 1, "level 51 has one affix")
+        local affix = listener.changed[1]
+        assert(affix == monsters:CurrentEffectList()[1] and IndexerStatic.GetEffect(affix), "the manager's own affix")
+        local carriers = {}
+        for id, effects in pairs(listener.placed) do
+            assert(IndexerStatic.GetMonster(id), "a monster id of the wave: " .. id)
+            assert(monsters:CurrentMonsterToEffectListMap()[id][1] == effects[1])
+            for _, effect in ipairs(effects) do carriers[#carriers + 1] = effect end
+        end
+        assert(#carriers == 1 and carriers[1] == affix, "the one affix is placed on one monster id")
+    )",
+     R"(
+        local AffixListener = class("Test.AffixListener", OrvixLogic.IMonsterEffectCallback)
+        function AffixListener:OnMonsterEffectChanged(effectIdList) self.changed = effectIdList:ToTable() end
+        -- The map and its lists are lent for the call: keep plain tables.
+        function AffixListener:OnMonsterEffectSpawn(monsterIdToEffectMap)
+            self.placed = {}
+            for id, effects in pairs(monsterIdToEffectMap) do self.placed[id] = effects:ToTable() end
+        end
+    )"},
+    {"SummonsTellTheModuleOfTheirSpawnsBlastsAndEnds", R"(
+        local summons = get(OrvixLogic.SummonManager)
+        shared.tower = buildOnStage()
+        shared.listener, shared.trigger = SummonListener(), TriggerListener()
+        summons:Regist(shared.listener)
+        -- A trap on the monsters' path, and one aside that no monster comes near, whose life the module shortens.
+        shared.trap = summons:SpawnSummon(1, shared.tower, Vector3(2, 0, 0), Rotation.IDENTITY)
+        shared.aside = summons:SpawnSummon(1, shared.tower, Vector3(2, 0, 100), Rotation.IDENTITY)
+        shared.aside.m_overTime = 1
+        summons:Deregist(shared.listener)
+        assert(shared.listener.spawned == 2 and #summons:AllSummon() == 2, "the module hears each spawn")
+        for _, summon in ipairs{shared.trap, shared.aside} do
+            assert(summon:Owner() == shared.tower, "the summon's owner is the tower that placed it")
+            summon:Regist(shared.listener)
+            summon:Controller():Regist(shared.trigger)
+        end
+    )",
+     R"(
+        local SummonListener = class("Test.SummonListener", OrvixLogic.ISummonManagerCallback,
+                                     OrvixLogic.ISummonBehaviorCallback)
+        function SummonListener:ctor() self.spawned, self.ended = 0, {} end
+        function SummonListener:OnSpawnSummon(summon) self.spawned = self.spawned + 1 end
+        function SummonListener:OnPreAttachEffect(source, effectDataList)
+            self.effect = #effectDataList == 1 and effectDataList[1]
+        end
+        function SummonListener:OnBlast(source, targetList)
+            self.blasted, self.targets = source, #targetList
+            for _, target in ipairs(targetList) do assert(target.m_health, "a blast reaches monsters") end
+        end
+        function SummonListener:OnOverTime(source) table.insert(self.ended, source) end
+        -- The trigger's own listener: the summon is one, the module may be another.
+        local TriggerListener = class("Test.TriggerListener", OrvixLogic.ISummonControllerCallback)
+        function TriggerListener:ctor() self.triggers = 0 end
+        function TriggerListener:OnBlast() self.triggers = self.triggers + 1 end
+    )",
+     R"(
+        local listener, summons = shared.listener, get(OrvixLogic.SummonManager)
+        assert(shared.trigger.triggers == 1 and listener.blasted == shared.trap, "only the trap is triggered, once")
+        assert(listener.effect == IndexerStatic.GetEffect(3), "the row's effect, shared with the module")
+        assert(listener.targets > 0, "it reaches the monsters in range")
+        assert(#listener.ended == 1 and listener.ended[1] == shared.aside, "only the summon aside outlives its life")
+        assert(#summons:AllSummon() == 0, "both are gone")
+        assert(shared.trap:Owner() == shared.tower, "a summon that is gone still names its owner")
+    )"},
+    {"TheRewardBurstTellsTheScreenAsItsGemsArrive", R"(
+        local counter = SceneObject.Create("Counter")
+        counter:GetTransform():SetPosition(Vector3(10, 0, 0))
+        local burst = SceneObject.Create("Gems")
+        local particles = burst:AddComponent(ParticleSystem)
+        local gem = burst:AddComponent(GemEffect)
+        gem.lizi = particles
+        particles:Stop(true)  -- The burst is these five alone.
+        particles:SetParticles{Particle{lifetime = 0.6}, Particle{lifetime = 0.6}, Particle{lifetime = 1.2},
+                               Particle{lifetime = 1.2}, Particle{lifetime = 1.2}}
+        shared.gem, shared.heard = gem, {}
+        gem.particleChangedAction = function() table.insert(shared.heard, gem.parNumber) end
+        gem.endAction = function() table.insert(shared.heard, "end") end
+        gem:Init(counter:GetTransform(), 20, 0.1)
+        assert(particles:MaxParticles() == 20)
+    )",
+     "", R"(
+        local heard = table.concat(shared.heard, " ")
+        assert(heard == "3 0 end", "each change of the count, then the end once: " .. heard)
+        assert(not shared.gem.isFly)
+    )"},
+    {"TheSmallWidgetsOfTheModulesScreens", R"(
+        OrvixLogic.UIManager.GetTransStrByID = function(id) return "text " .. id end
+        local page = SceneObject.Create("Page")
+        for _, id in ipairs{1012, 1013} do
+            page:CreateChild("Label"):AddComponent(TextEX).textID = id
+        end
+        local labels = page:FindComponentsBelowOfType(TextEX)
+        for _, label in ipairs(labels) do label:SetText(OrvixLogic.UIManager.GetTransStrByID(label.textID)) end
+        assert(#labels == 2 and labels[2].textID == 1013 and labels[2]:Text() == "text 1013", "a page filled by ids")
+        assert(labels[1].textComponent == labels[1], "the text is its own text component")
+
+        local row = page:CreateChild("Row")
+        local mark = row:CreateChild("Tick")
+        local button = row:AddComponent(UiButton)
+        local box, clicks = TickBox(row, mark:GetTransform(), button), 0
+        box:InitBtn(function() clicks = clicks + 1 end)
+        button:Clicked():Raise()
+        box:SetActive(true)
+        assert(clicks == 1 and box:active() and mark:IsActive())
+        box:SetActive(false)
+        assert(not box:active() and not mark:IsActive(), "the box hides its tick")
+
+        shared.field = page:CreateChild("Name"):AddComponent(UIInputField)
+    )",
+     "", R"(
+        shared.field:SetText("Ann\u{1F600}a")
+        assert(shared.field:Text() == "Anna", "the name field drops what lies outside the basic plane")
+    )"},
+    {"TheViewsPoolHandsOutAndTakesBackCopies", R"(
+        local Pool = OrvixLogic.SimpleObjPool
+        local template = SceneObject.CreateTemplate("Marker")
+        local pool = Pool.GetPool(template, 2, 4)
+        assert(pool:Count() == 2 and Pool.GetPool(template, 9, 9):Count() == 2, "made once, with two copies")
+        local first = Pool.Spawn(template)
+        assert(first:IsActive() and pool:Count() == 1)
+        assert(Pool.Despawn(template, first) and not first:IsActive() and pool:Count() == 2)
+        assert(not Pool.Despawn(template, first) and pool:Count() == 2, "a copy given back twice is kept once")
+        local lane = SceneObject.Create("Lane"):GetTransform()
+        lane:SetPosition(Vector3(5, 0, 0))
+        local placed = Pool.Spawn(template, lane, Vector3(1, 0, 0), Rotation.IDENTITY, PoseSpace.Local)
+        assert(placed:GetTransform():Parent() == lane and placed:GetTransform():Position().x == 6)
+        local reset = Pool.SpawnAndReset(template, lane, true)
+        assert(reset:GetTransform():LocalPosition().x == 0 and pool:Count() == 0)
+        Pool.Spawn(template)
+        assert(pool:MadeCount() == 3 and pool:OutCount() == 3, "an empty stack makes a new copy")
+        Pool.Despawn(template, placed)
+        assert(placed:GetTransform():Parent() == nil and pool:Count() == 1)
+    )"},
+    {"AMonstersHealthAnswersTheModulesBarsAndWrites", R"(
+        shared.tower = buildOnStage()
+        shared.hits, shared.deaths = 0, {}
+        shared.onHit = function(detail, dealt, beyond) shared.hits = shared.hits + 1 end
+        shared.onSpawn = function(monster, kind) monster.m_health.OnPostDamage:Add(shared.onHit) end
+        shared.onDead = function(monster, attacker, coin) table.insert(shared.deaths, monster) end
+        OrvixLogic.MonsterManager.OnSpawnMonster:Add(shared.onSpawn)
+        OrvixLogic.MonsterManager.OnMonsterDead:Add(shared.onDead)
+    )",
+     "", R"(
+        local monsters = get(OrvixLogic.MonsterManager)
+        OrvixLogic.MonsterManager.OnSpawnMonster:Remove(shared.onSpawn)
+        assert(shared.hits > 0, "a health bar hears the towers' hits")
+        local monster = monsters:GetFirstMonster()
+        local health = monster.m_health
+        assert(monsters:MonsterIdToMaxHealthMap()[monster:Data().m_iId]:ToDouble() > 0, "the wave's health by id")
+
+        -- The families' overloads take the same count of enumerations: exact types choose among them.
+        local ByDamage = OrvixLogic.EMonsterDamageCoefOfDamageTypeSource
+        local ByTower = OrvixLogic.EMonsterDamageCoefOfTowerTypeSource
+        local season, seasonOfTowers = ByDamage(ByDamage.SeasonBuffEffector), ByTower(ByTower.SeasonBuffEffector)
+        health:SetDamageCoef(season, EDamageType(EDamageType.Blast), 0.25)
+        health:SetDamageCoef(seasonOfTowers, ETowerType(ETowerType.Magic), 0.5)
+        assert(health:GetDamageCoef(season, EDamageType(EDamageType.Blast)) == 0.25)
+        assert(health:GetDamageCoef(season, EDamageType(EDamageType.Magic)) == 0, "one damage type's alone")
+        assert(health:GetDamageCoef(seasonOfTowers, ETowerType(ETowerType.Magic)) == 0.5, "one tower type's alone")
+
+        local heard = {}
+        health.OnHeal:Add(function(unit, point) table.insert(heard, "heal " .. point:ToIntString()) end)
+        health.OnLose:Add(function(unit, point) table.insert(heard, "lose " .. point:ToIntString()) end)
+        health:SetMaxHealth(Value(100))
+        assert(health:MaxHealth():ToDouble() == 100 and health:Health():ToDouble() == 100, "a new maximum fills it")
+        health:SetHealth(Value(500))
+        assert(health:Health():ToDouble() == 100, "never above the maximum")
+        health:Lose(Value(30))
+        health:Heal(Value(10))
+        assert(table.concat(heard, ", ") == "lose 30, heal 10", table.concat(heard, ", "))
+        local deaths = #shared.deaths
+        health:Lose(Value(1000))
+        OrvixLogic.MonsterManager.OnMonsterDead:Remove(shared.onDead)
+        assert(health:HealthStatus() == OrvixLogic.EHealthStatus.Dead, "the loss kills it")
+        assert(#shared.deaths == deaths + 1 and shared.deaths[#shared.deaths] == monster, "the death is heard once")
+    )"},
+    {"APlayersNameIsCheckedAndCleaned", R"(
+        local names, Common = OrvixLogic.NameConfig.Instance(), OrvixLogic.CommonMethodStatic
+        -- name, accepted, the tip of its refusal
+        for _, case in ipairs{{"Ann", true}, {"名字", true}, {"", false, 215006}, {"abcdefghijklmno", false, 215007},
+                              {"anadminb", false, 215008}, {"a_b", false, 215010}} do
+            tips = {}
+            local accepted = names:CheckName(case[1])
+            assert(accepted == case[2] and tips[1] == case[3], ("'%s': %s, tip %s"):format(case[1],
+                   tostring(accepted), tostring(tips[1])))
+        end
+        assert(names:CheckLength("一二三四五六七") and not names:CheckLength("一二三四五六七8"), "wide ones count two")
+        assert(names:Validate("a b\u{1F600}c!") == "abc")
+        assert(Common.TrimEmoji("A\u{1F600}B") == "AB")
+        local orange = Common.HexToColor("FF8000")
+        assert(orange.r == 1 and math.abs(orange.g - 128 / 255) < 1e-6 and orange.b == 0 and orange.a == 1)
+    )",
+     R"(
+        local tips = {}
+        function App:ShowMessageTipByLocalizeId(id) table.insert(tips, id) end
+    )"},
 };
 
 /// Long enough for a map switch and for the first wave to come and be shot at.
