@@ -837,6 +837,49 @@ const Contract CONTRACTS[] = {
         local tips = {}
         function App:ShowMessageTipByLocalizeId(id) table.insert(tips, id) end
     )"},
+    {"TheEventBusesInDirectionAndItsClears", R"(
+        local Event, listener = Drovik.Event, EventListener()
+        assert(Event.registerIn("moduleIn", listener, "OnModuleEvent"))
+        Event.fireIn("moduleIn", {1})
+        assert(listener.heard == nil, "an event in waits for the drain")
+        Event.processInEvents()
+        assert(listener.heard == "1")
+        Event.registerOut("moduleBoth", listener, "OnModuleEvent")
+        Event.registerIn("moduleBoth", listener, "OnModuleEvent")
+        Event.fireAll("moduleBoth", {2})
+        assert(listener.heard == "1", "both directions wait")
+        Event.processOutEvents()
+        Event.processInEvents()
+        assert(listener.heard == "1 2 2", "one event in each direction: " .. listener.heard)
+        Event.fireIn("moduleIn", {3})
+        Event.clearFiredEvents()
+        Event.processInEvents()
+        assert(Event.deregisterIn("moduleIn", listener, "OnModuleEvent"))
+        Event.fireIn("moduleIn", {4})
+        Event.processInEvents()
+        assert(listener.heard == "1 2 2", "nothing after the clear or the deregistration: " .. listener.heard)
+        Event.clear()
+        Event.fireOut("moduleBoth", {5})
+        Event.processOutEvents()
+        assert(listener.heard == "1 2 2" and not Event.hasRegisterOut("moduleBoth"), "the clear drops every listener")
+    )",
+     R"(
+        local EventListener = class "Test.EventListener"
+        function EventListener:OnModuleEvent(value) self.heard = (self.heard and self.heard .. " " or "") .. value end
+    )"},
+    {"TheViewCachesAndLoadersAnswerByName", R"(
+        local Common, loader = OrvixLogic.CommonMethodStatic, OrvixResourceMgr.Instance()
+        local gate = Common.GetEffect("Gate")
+        assert(gate and gate == Common.GetEffect("Gate"), "an effect template is loaded once and kept")
+        local door = "resources/@effect/DoorEffect.prefab"
+        local loaded = loader:LoadResource(SceneObject, door, ResourceCacheType.rctRefAdd)
+        assert(loaded and loaded:Name() == "DoorEffect")
+        assert(Common.GetMonsterPrefab("Nobody") == nil and Common.GetMaterial("Nothing") == nil, "none is nil")
+        assert(Common.GetTowerModelPrefab("None", false) == nil and Common.GetEffect("Missing") == nil)
+        assert(Common.GetLastFormat("a {0} b {2:0.00}") == "{0:0.00}" and Common.GetLastFormat("plain") == "{0}")
+        local look = IndexerStatic.GetMonsterViewEffect("Runner")
+        assert(look and look.m_iId == 2 and look.m_uiPos.y == -0.5, "a monster's look by its model")
+    )"},
 };
 
 /// Long enough for a map switch and for the first wave to come and be shot at.
