@@ -458,6 +458,7 @@ const Contract CONTRACTS[] = {
         assert(IndexerStatic.GetRawRelictor(1).id == 1 and IndexerStatic.GetRawRelicCount() == 30)
         assert(IndexerStatic.GetMapInfo(2).ID == 2 and #IndexerStatic.GetMapInfoMap() == 3)
         assert(IndexerStatic.GetMonster(1).m_iId == 1 and IndexerStatic.GetMonster(999) == nil)
+        assert(GlobalValue.Get(CommMacro.GLOBAL_TYPE.WEAPON_BAG_CAP) == 100, "a global value of the table")
         assert(IndexerStatic.GetEnchantValue(ERelictorEnchantType(1)) ~= nil)
         for name, id in pairs{GetSkill = 1, GetBuff = 10102, GetEffect = 1, GetCycleChallengeBuff = 1} do
             assert(IndexerStatic[name](id) ~= nil, name .. " finds a record of the sample's")
@@ -879,6 +880,35 @@ const Contract CONTRACTS[] = {
         assert(Common.GetLastFormat("a {0} b {2:0.00}") == "{0:0.00}" and Common.GetLastFormat("plain") == "{0}")
         local look = IndexerStatic.GetMonsterViewEffect("Runner")
         assert(look and look.m_iId == 2 and look.m_uiPos.y == -0.5, "a monster's look by its model")
+    )"},
+    {"TheTowerManagersBlocksNest", R"(
+        local towers = get(OrvixLogic.TowerManager)
+        local tower = buildOnStage()
+        towers:SetSellTowerValid(false)
+        towers:SetSellTowerValid(false)
+        towers:SetSellTowerValid(true)
+        towers:RecoverTower(tower)
+        assert(#towers:GetStageTowers() == 1, "one of two blocks is still up")
+        towers:SetSellTowerValid(true)
+        towers:SetSellTowerValid(true)
+        towers:SetSellTowerValid(false)
+        towers:RecoverTower(tower)
+        assert(#towers:GetStageTowers() == 1, "a lowering beyond none is not kept for later")
+        towers:SetSellTowerValid(true)
+        towers:RecoverTower(tower)
+        assert(#towers:GetStageTowers() == 0, "no block, and the tower is sold")
+
+        towers:SetMoveTowerToStageValid(false)
+        towers:SetMoveTowerToStageValid(false)
+        towers:SetMoveTowerToStageValid(true)
+        assert(towers:TrySpawnAtFactory())
+        local bench = towers:GetFactoryTowers()[1]
+        local open = towers:GetNoneAndUnlockStageLocationList()[1]
+        towers:TryMoveTowerToStage(bench, open)
+        assert(#towers:GetStageTowers() == 0, "the move to the stage is blocked too")
+        towers:SetMoveTowerToStageValid(true)
+        towers:TryMoveTowerToStage(bench, open)
+        assert(#towers:GetStageTowers() == 1)
     )"},
 };
 
