@@ -3,8 +3,12 @@
 -- shows and does is its own (ui/progression_pages.lua); the panel only lays it out, and asks the page for its rows
 -- again twice a second and after each tap, since the managers change when the server's answers come.
 --
--- A page is {title = "…", rows = function(context) … end}; each row is {text = "…", actions = {{"label", action}, …}},
--- and an action returns what to show as its result (nil shows nothing).
+-- A page is {title = "…", name = "…", rows = function(context) … end, answers = {request = answer, …}}; each row is
+-- {text = "…", actions = {{"label", action}, …}}, and an action returns what to show as its result (nil shows nothing).
+-- The context's role sends the requests. The log tells of each page shown ("Panel: page 4 (science)"), each request
+-- that a tap sent ("Panel: request reqUpLevelScience") and the server's answer to it, named by the page's `answers`
+-- ("Panel: answer respUpLevelScience (0, 1001)"), besides what each tap gave ("Panel: science, 科技 #1 Lv.0 需 1 点,
+-- 加点: 已发送").
 local Layout = require "ui.layout"
 
 local Panel = class "Sample.Panel"
@@ -16,9 +20,12 @@ Panel.TABS_PER_LINE = 5
 Panel.TAB_STEP = Vector2(104, 60)
 Panel.ROW_STEP = 72
 Panel.ACTION_STEP = 90
+Panel.TEXT_WIDTH = 496    -- of a row's text beside no button; each button takes a step of it
 Panel.REFRESH_SECONDS = 0.5
 
 local find, text = Layout.Find, Layout.Text
+
+local Event = Drovik.Event
 
 -- `context` is handed to every page's rows.
 function Panel:ctor(pages, context)
@@ -28,6 +35,7 @@ function Panel:ctor(pages, context)
     self.first = 1       -- the first row shown of the page
     self.shown = {}      -- the rows on screen, by their place
     self.sinceRefresh = 0
+    self.awaited = {}    -- by answer, the requests sent that it has not come back to yet
 end
 
 function Panel:IsOpen()
@@ -56,7 +64,34 @@ function Panel:Build()
     self:Listen(find(root, "Bottom/Next"), "OnNext")
     self:MakeTabs(find(root, "Tabs"), find(root, "Templates/Tab"))
     self:MakeRows(find(root, "Rows"), find(root, "Templates/Row"), find(root, "Templates/Action"))
+    self:ListenToAnswers()
+    print("Panel: open")
     return true
+end
+
+-- Each answer that the pages name takes one of the answer handlers, in the order first named.
+function Panel:ListenToAnswers()
+    self.answers = {}
+    local heard = {}
+    for _, page in ipairs(self.pages) do
+        for _, answer in pairs(page.answers or {}) do
+            if not heard[answer] and #self.answers < Panel.MAX_ANSWERS then
+                heard[answer] = true
+                table.insert(self.answers, answer)
+                Event.registerOut(answer, self, "OnAnswer" .. #self.answers)
+            end
+        end
+    end
+end
+
+-- Only the answers to the panel's own requests are told of.
+function Panel:Answered(answer, ...)
+    local awaited = self.awaited[answer] or 0
+    if awaited == 0 then return end
+    self.awaited[answer] = awaited - 1
+    local values = {}
+    for index = 1, select("#", ...) do values[index] = tostring((select(index, ...))) end
+    print("Panel: answer " .. answer .. " (" .. table.concat(values, ", ") .. ")")
 end
 
 function Panel:Listen(object, method)
@@ -84,7 +119,8 @@ function Panel:MakeRows(parent, rowTemplate, actionTemplate)
     for place = 1, Panel.ROWS do
         local object = rowTemplate:Instantiate(UiRect.Of(parent))
         UiRect.Of(object).Offset = Vector2(0, -(place - 1) * Panel.ROW_STEP)
-        local row = {object = object, text = text(object, "Text"), actions = {}}
+        local row = {object = object, text = text(object, "Text"), textRect = UiRect.Of(find(object, "Text")),
+                     actions = {}}
         for slot = 1, Panel.ACTIONS do
             local action = actionTemplate:Instantiate(UiRect.Of(object))
             UiRect.Of(action).Offset = Vector2(-8 - (Panel.ACTIONS - slot) * Panel.ACTION_STEP, 0)
@@ -99,15 +135,24 @@ function Panel:Close()
     if not self.root then return end
     for _, entry in ipairs(self.buttons) do entry.button:Clicked():Remove(bind(self, entry.method)) end
     self.buttons = {}
+    Event.deregisterOut(self)
+    self.awaited = {}
     self.root:Destroy()
     self.root = nil
+    print("Panel: closed")
 end
 
 function Panel:ShowPage(page)
     if page ~= self.page then self.first = 1 end
     self.page = page
+    print("Panel: page " .. page .. " (" .. self:PageName() .. ")")
     self:ShowResult("")
     self:Refresh()
+end
+
+function Panel:PageName()
+    local page = self.pages[self.page]
+    return page.name or page.title
 end
 
 function Panel:ShowResult(words)
@@ -121,7 +166,7 @@ function Panel:Refresh()
     for index, tab in ipairs(self.tabs) do tab.Usable = index ~= self.page end
     local ok, rows = pcall(self.pages[self.page].rows, self.context)
     if not ok then
-        print("Panel page " .. self.pages[self.page].title .. ": " .. tostring(rows))
+        print("Panel: page " .. self:PageName() .. " failed: " .. tostring(rows))
         rows = {{text = tostring(rows)}}
     end
     local count = #rows
@@ -140,6 +185,8 @@ end
 function Panel:ShowRow(row, entry)
     row.text.Text = entry.text
     local actions = entry.actions or {}
+    local size = row.textRect:OwnSize()
+    row.textRect.OwnSize = Vector2(Panel.TEXT_WIDTH - #actions * Panel.ACTION_STEP, size.y)
     -- The buttons fill from the right, so that a row's last action always stands at its edge.
     local skip = Panel.ACTIONS - #actions
     for slot, action in ipairs(row.actions) do
@@ -173,17 +220,39 @@ function Panel:RunAction(place, slot)
     local actions = entry and entry.actions or {}
     local action = actions[slot - (Panel.ACTIONS - #actions)]
     if not action then return end
-    local ok, result = pcall(action[2])
+    local ok, result = self:Sending(action[2])
     local words = ok and result ~= nil and (action[1] .. "：" .. tostring(result)) or nil
     if not ok then words = action[1] .. " failed: " .. tostring(result) end
-    print("Panel " .. self.pages[self.page].title .. ", " .. entry.text .. ", " .. action[1] .. ": " ..
+    print("Panel: " .. self:PageName() .. ", " .. entry.text .. ", " .. action[1] .. ": " ..
           tostring(ok and result or words))
     if words then self:ShowResult(words) end
     self:Refresh()
 end
 
--- One handler per tab and per button place, so that each can be removed by name.
+-- Runs the action as pcall does, with a line for each request that it hands the role to send, and awaits the answer
+-- that the page names for it. The role's sender is only lent for the call.
+function Panel:Sending(action)
+    local role = self.context and self.context.role
+    if not role or not role.send then return pcall(action) end
+    local send, answers = role.send, self.pages[self.page].answers or {}
+    role.send = function(name, ...)
+        local went = send(name, ...)
+        print("Panel: request " .. name .. (went and "" or " not sent"))
+        local answer = answers[name]
+        if went and answer then self.awaited[answer] = (self.awaited[answer] or 0) + 1 end
+        return went
+    end
+    local results = table.pack(pcall(action))
+    role.send = send
+    return table.unpack(results, 1, results.n)
+end
+
+-- One handler per tab, per button place and per answer, so that each can be removed by name.
 Panel.MAX_TABS = 12
+Panel.MAX_ANSWERS = 32
+for index = 1, Panel.MAX_ANSWERS do
+    Panel["OnAnswer" .. index] = function(self, ...) self:Answered(self.answers[index], ...) end
+end
 for index = 1, Panel.MAX_TABS do
     Panel["OnTab" .. index] = function(self) self:ShowPage(index) end
 end

@@ -45,6 +45,14 @@ local function yes(flag, words)
     return flag and (" " .. words) or ""
 end
 
+-- A map's keys in order, so that a page's rows keep their places from one refresh to the next.
+local function sortedKeys(map)
+    local keys = {}
+    for key in pairs(map) do table.insert(keys, key) end
+    table.sort(keys)
+    return keys
+end
+
 -- Items --------------------------------------------------------------------------------------------------------------
 
 -- The tower record and slot that take an item of this kind: its own tower's first, else any that needs the kind.
@@ -77,8 +85,13 @@ function Pages.Items(context)
             return said(MERGE, inventory:TryMergeItem(quality))
         end})
     end
-    for towerId, record in pairs(inventory:TowerItemRelativeMap()) do
-        for slot, item in ipairs(record:CurrentItemList()) do
+    local records = inventory:TowerItemRelativeMap()
+    for _, towerId in ipairs(sortedKeys(records)) do
+        local record = records[towerId]
+        -- A slot may be empty: the slots are the kinds that the tower needs.
+        local current = record:CurrentItemList()
+        for slot = 1, #record:NeededItemList() do
+            local item = current[slot]
             if item then
                 table.insert(rows, {text = itemText(item, "塔" .. towerId .. yes(record:IsBattle(), "出战")), actions = {
                     {"升级", function() inventory:TryUpgradeItem(record, item) end},
@@ -134,7 +147,7 @@ function Pages.RuneStones(context)
     local role = context.role
     local rows = {}
     local inventory = manager(Logic.InventoryManager)
-    for towerId in pairs(inventory and inventory:TowerItemRelativeMap() or {}) do
+    for _, towerId in ipairs(sortedKeys(inventory and inventory:TowerItemRelativeMap() or {})) do
         for hole = 0, 4 do
             local stone = stones:GetRuneStoneByTowerId(towerId, hole)
             if stone and stone.Uid ~= 0 then
@@ -145,7 +158,9 @@ function Pages.RuneStones(context)
             end
         end
     end
-    for uid, stone in pairs(stones:AllRuneStoneInBag()) do
+    local bag = stones:AllRuneStoneInBag()
+    for _, uid in ipairs(sortedKeys(bag)) do
+        local stone = bag[uid]
         table.insert(rows, {text = stoneText(stone, "背包"), actions = {
             {"镶嵌", function()
                 local towerId, hole = freeHole(stones)
@@ -241,7 +256,8 @@ end
 
 -- Heroes -------------------------------------------------------------------------------------------------------------
 
-function Pages.Heroes(_)
+-- The manager only checks a choice: the request is the module's, and the server's answer makes the hero the battle's.
+function Pages.Heroes(context)
     local heroes = manager(Logic.HeroManager)
     if not heroes then return {{text = "英雄尚未载入"}} end
     local rows = {}
@@ -250,7 +266,11 @@ function Pages.Heroes(_)
         local state = hero:IsBattle() and "出战" or hero:IsValid() and "可选" or
                       "Lv." .. heroes:GetUnlockHeroLevel(data.ID) .. " 解锁"
         table.insert(rows, {text = "英雄 " .. named(data:m_sHeroName(), data.ID) .. " " .. state, actions = {
-            {"选择", function() return sent(heroes:TrySetBattleHero(hero)) end},
+            {"选择", function()
+                if not heroes:TrySetBattleHero(hero) then return sent(false) end
+                context.role:ChangeHero(data.ID)
+                return sent(true)
+            end},
         }})
     end
     return rows
@@ -358,18 +378,29 @@ function Pages.CycleChallenge(context)
     return rows
 end
 
--- The panel's tabs, in order.
+-- The panel's tabs, in order, each with the name its log lines give it and the answer of the server to each request
+-- that its buttons send.
 Pages.LIST = {
-    {title = "物品", rows = Pages.Items},
-    {title = "符石", rows = Pages.RuneStones},
-    {title = "遗物", rows = Pages.Relics},
-    {title = "科技", rows = Pages.Science},
-    {title = "宠物", rows = Pages.Pets},
-    {title = "英雄", rows = Pages.Heroes},
-    {title = "合成", rows = Pages.AutoCombine},
-    {title = "转生", rows = Pages.Rebirth},
-    {title = "世界首领", rows = Pages.WorldBoss},
-    {title = "循环挑战", rows = Pages.CycleChallenge},
+    {title = "物品", name = "items", rows = Pages.Items, answers = {
+        reqEquipWeapon = "respEquipItem", reqUpLevelWeapon = "respItemLevelUp", reqResolveWeapon = "respItemExploded",
+        reqMergeWeapon = "respSynthesisItem"}},
+    {title = "符石", name = "rune stones", rows = Pages.RuneStones, answers = {
+        reqReplaceRuneStone = "respReplaceRuneStone", reqUpgradeRuneStone = "respUpgradeRuneStone"}},
+    {title = "遗物", name = "relics", rows = Pages.Relics, answers = {
+        reqBuyArtifact = "respDrawRelictor", reqUpLevelArtifact = "respUpLevelArtifact",
+        reqResolveArtifact = "respExplodedRelictor", reqReObtainArtifact = "respRepoRelictor",
+        reqBreakThroughArtifact = "respBreakThroughArtifact",
+        reqUplevelArtifactResearch = "respUplevelArtifactResearch",
+        reqUnlockArtifactEnchant = "respUnlockArtifactEnchant", reqRefreshEnchantAttrs = "respSaveEnchantAttrs"}},
+    {title = "科技", name = "science", rows = Pages.Science, answers = {
+        reqUpLevelScience = "respUpLevelScience", reqResetScience = "respResetScience"}},
+    {title = "宠物", name = "pets", rows = Pages.Pets, answers = {
+        reqChangePet = "respChangeBattlePet", reqUpLevelPet = "respUpLevelPet"}},
+    {title = "英雄", name = "heroes", rows = Pages.Heroes, answers = {reqChangeHero = "respChangeHero"}},
+    {title = "合成", name = "automatic combining", rows = Pages.AutoCombine, answers = {reqAutoMerge = "respAutoMerge"}},
+    {title = "转生", name = "rebirth", rows = Pages.Rebirth, answers = {reqReborn = "respReborn"}},
+    {title = "世界首领", name = "world boss", rows = Pages.WorldBoss},
+    {title = "循环挑战", name = "cycle challenge", rows = Pages.CycleChallenge},
 }
 Pages.CYCLE_PAGE = 10
 
