@@ -36,7 +36,10 @@ TEST(ModuleCalls, TheOverloadThatSuitsBestIsChosen) {
         local unit = Unit()
         unit:SetValue(1) unit:SetValue(1, 2) unit:SetValue(1, 2.5)
         assert(unit.m_log == "f;ii;ff;")
-        fails("Play.World.Which does not take (a boolean). It takes:", function() World.Which(true) end))");
+        fails("Play.World.Which does not take (a boolean). It takes:", function() World.Which(true) end)
+        -- Enumerations are plain numbers: where two types of them would do, the module has to say which.
+        assert(World.Paint(Play.EMood(5)) == "mood" and World.Paint(Play.EColour(1)) == "colour")
+        fails("Play.World.Paint could be (Play.E", function() World.Paint(1) end))");
 }
 
 TEST(ModuleCalls, AMistakeNamesTheOperationAndTheParameter) {

@@ -316,8 +316,16 @@ int CallWithRawArguments(lua_State* L, const Operation& operation) {
     return call.results;
 }
 
-/// The first of the best, so that a class's own operation hides that of its base.
-const Operation* BestOverload(lua_State* L, Overloads overloads, bool onInstance) {
+/// Of the same types, but for the instance's own: a class's operation and the base's one that it hides.
+bool SameParameters(const Shape& one, const Shape& other) {
+    const auto rest = [](const Shape& shape) { return shape.parameters.subspan(shape.IsInstance(0) ? 1 : 0); };
+    return std::ranges::equal(rest(one), rest(other),
+                              [](const Parameter& a, const Parameter& b) { return a.type == b.type; });
+}
+
+/// The first of the best, so that a class's own operation hides that of its base. `rival` is set to another that
+/// takes other parameters and suits as well, as an enumeration of another type does a plain number.
+const Operation* BestOverload(lua_State* L, Overloads overloads, bool onInstance, const Operation** rival = nullptr) {
     const Operation* best = nullptr;
     std::pair<int, int> bestScore;
     for (const Operation* operation : overloads) {
@@ -325,7 +333,12 @@ const Operation* BestOverload(lua_State* L, Overloads overloads, bool onInstance
         const Cost cost = shape.TotalCost(L);
         if (!cost) continue;
         const std::pair score(*cost, shape.Rank(L, onInstance));
-        if (!best || score < bestScore) std::tie(best, bestScore) = std::pair(operation, score);
+        if (!best || score < bestScore) {
+            std::tie(best, bestScore) = std::pair(operation, score);
+            if (rival) *rival = nullptr;
+        } else if (rival && !*rival && score == bestScore && !SameParameters(shape, Shape(*best, onInstance))) {
+            *rival = operation;
+        }
     }
     return best;
 }
@@ -333,7 +346,13 @@ const Operation* BestOverload(lua_State* L, Overloads overloads, bool onInstance
 /// Where only one overload takes this many arguments, it can say best what is wrong with them.
 const Operation& ChooseOverload(lua_State* L, Overloads overloads, bool onInstance) {
     if (overloads.size() == 1) return *overloads[0];
-    if (const Operation* best = BestOverload(L, overloads, onInstance)) return *best;
+    const Operation* rival = nullptr;
+    if (const Operation* best = BestOverload(L, overloads, onInstance, &rival)) {
+        if (!rival) return *best;
+        Fail("{} could be {} or {} for {}: give the arguments their types, as ETowerType(2) does",
+             overloads[0]->FullName(), ParameterList(Shape(*best, onInstance).parameters),
+             ParameterList(Shape(*rival, onInstance).parameters), ArgumentList(L));
+    }
 
     std::vector<const Operation*> sameCount;
     std::string choices;

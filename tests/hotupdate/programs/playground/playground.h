@@ -21,6 +21,7 @@
 namespace Play {
 
 enum class EMood { Calm, Angry = 5 };
+enum class EColour { Red, Blue };
 
 struct Loot {
     int id = 0;
@@ -116,6 +117,9 @@ public:
     static std::string Which(const std::string&) { return "text"; }
     static std::string Which(Unit&) { return "unit"; }
     static std::string Which(Vector3) { return "vector"; }
+    /// A plain number suits both as well.
+    static std::string Paint(EMood) { return "mood"; }
+    static std::string Paint(EColour) { return "colour"; }
 
     /// Runs `action` on another thread, and waits for it.
     static void RunOnWorker(const Action& action);
