@@ -33,7 +33,10 @@ void Serve(const std::string& cdnFolder, int port, const sample::GamePorts& game
     sample::GameServer game(sample::SampleAnswers(std::make_shared<sample::SamplePlayers>(playersFile),
                                                   sample::SampleTables::FromCdn(cdnFolder)),
                             gamePorts);
-    const sample::SampleSite site(cdnFolder, sample::GameServerAddress{"127.0.0.1", game.Ports()});
+    const sample::GamePorts ports = game.Ports();
+    fmt::print(stderr, "The game server listens on tcp port {}, ws port {} and kcp port {}\n", ports.tcp,
+               ports.webSocket, ports.kcp);
+    const sample::SampleSite site(cdnFolder, sample::GameServerAddress{"127.0.0.1", ports});
     const auto answer = [&](const sample::WebRequest& request) {
         const sample::WebReply reply = site(request);
         if (logsRequests) fmt::print(stderr, "{} {} {}\n", request.method, request.path, reply.status);

@@ -95,8 +95,8 @@ CallRecord RoleInfo(const SamplePlayer& player, std::int64_t battlePet, std::int
         {"diamond", progress.diamonds},
         {"prop_coin", 0},
         {"halidom", progress.relicCoins},
-        {"weapon_essences", 0},
-        {"weapon_chips", 0},
+        {"weapon_essences", progress.itemExp},
+        {"weapon_chips", progress.debris},
         {"enchant_stone", progress.enchantStones},
         {"enchant_essence", progress.enchantEssence},
         {"talent", progress.talent},
@@ -115,12 +115,7 @@ CallRecord RoleInfo(const SamplePlayer& player, std::int64_t battlePet, std::int
 CallList Bag(const SamplePlayer& player) {
     CallList bag;
     for (const SampleItem& item : player.bag) {
-        bag.emplace_back(CallRecord{{"UID", item.uid},
-                                    {"ResID", item.kind},
-                                    {"Quality", item.quality},
-                                    {"Level", item.level},
-                                    {"Tower", item.tower},
-                                    {"PropList", CallList{}}});
+        bag.emplace_back(ItemRecord(item));
     }
     return bag;
 }
@@ -318,6 +313,10 @@ std::vector<ProgressionCall> ProgressionCalls() {
          [](Rules& rules, SamplePlayer& player, const Values&, std::int64_t now) {
              return rules.StartAutoMerge(player, now);
          }},
+        {"reqGrantResources",
+         {},
+         {},
+         [](Rules& rules, SamplePlayer& player, const Values&, std::int64_t) { return rules.Grant(player); }},
         {"reqChangeHero",
          {INT32},
          {"respChangeHero", {FAILED, 0}},
@@ -374,7 +373,7 @@ GameAnswers SampleAnswers(std::shared_ptr<SamplePlayers> players, std::shared_pt
             answer(*pets, client, arguments);
         });
     };
-    const auto progression = std::make_shared<SampleProgression>(std::move(tables));
+    const auto progression = std::make_shared<SampleProgression>(tables);
     answers.Add("reqEnterGame", [players, pets, skills, progression](GameSession& client, const CallList&) {
         reqEnterGame(*players, *pets, *skills, *progression, client);
     });
@@ -392,7 +391,7 @@ GameAnswers SampleAnswers(std::shared_ptr<SamplePlayers> players, std::shared_pt
     add("ntfPassStage", ntfPassStage);
     add("ntfSycnStageInfo", ntfSycnStageInfo);
     add("reqReborn", reqReborn);
-    AddBagAnswers(answers, players);
+    AddBagAnswers(answers, players, tables);
     answers.SetFallback(LogUnanswered());
     return answers;
 }

@@ -13,6 +13,8 @@
 #include "platform/core/log_sink.h"
 #include "server/game/game_session.h"
 #include "server/game/sample_players.h"
+#include "server/game/sample_progression_records.h"
+#include "server/game/sample_tables.h"
 
 namespace sample {
 
@@ -103,8 +105,28 @@ void reqResolveWeapon(SamplePlayers& players, GameSession& client, const CallLis
     client.Fire("respItemExploded", {DONE, std::move(kept)});
 }
 
-void reqMergeWeapon(SamplePlayers&, GameSession& client, const CallList&) {
-    Refuse("reqMergeWeapon", "the sample has no item debris");
+/// Quality, the level being played. The new item is of the kind of the bag's first item, at level 1, in the bag.
+void reqMergeWeapon(SamplePlayers& players, const SampleTables& tables, GameSession& client,
+                    const CallList& arguments) {
+    const std::int64_t* quality = Integer(arguments, 0);
+    const auto price = quality ? tables.mergeDebris.find(*quality) : tables.mergeDebris.end();
+    std::optional<SampleItem> made;
+    SampleEvent debris;
+    if (price != tables.mergeDebris.end()) {
+        players.Change(client.Account(), NowSeconds(), [&](SamplePlayer& player) {
+            if (player.bag.empty() || player.progress.debris < price->second) return;
+            const std::int64_t uid = std::ranges::max(player.bag, {}, &SampleItem::uid).uid + 1;
+            made = SampleItem{.uid = uid, .kind = player.bag.front().kind, .quality = *quality};
+            player.bag.push_back(*made);
+            player.progress.debris -= price->second;
+            debris = progression::DebrisNews(player.progress);
+        });
+    }
+    if (made) {
+        client.Fire(debris.name, debris.arguments);
+        return client.Fire("respSynthesisItem", {DONE, CallList{ItemRecord(*made)}});
+    }
+    Refuse("reqMergeWeapon", "no such quality, too little debris, or no item to take the kind of");
     client.Fire("respSynthesisItem", {FAILED, CallList{}});
 }
 
@@ -175,22 +197,32 @@ void reqUpgradeRuneStone(SamplePlayers& players, GameSession& client, const Call
 
 }  // namespace
 
+CallRecord ItemRecord(const SampleItem& item) {
+    return {{"UID", item.uid},     {"ResID", item.kind},  {"Quality", item.quality},
+            {"Level", item.level}, {"Tower", item.tower}, {"PropList", CallList{}}};
+}
+
 CallRecord RuneStoneRecord(const SampleStone& stone) {
     return {{"uid", stone.uid}, {"stone_type", stone.type},        {"quality", stone.quality}, {"level", stone.level},
             {"exp", 0},         {"damage_type", stone.damageType}, {"tower", stone.tower},     {"index", stone.index}};
 }
 
-void AddBagAnswers(GameAnswers& answers, std::shared_ptr<SamplePlayers> players) {
+void AddBagAnswers(GameAnswers& answers, std::shared_ptr<SamplePlayers> players,
+                   std::shared_ptr<const SampleTables> tables) {
     using Answer = void (*)(SamplePlayers&, GameSession&, const CallList&);
-    const std::pair<const char*, Answer> calls[] = {
-        {"reqEquipWeapon", reqEquipWeapon},           {"reqUpLevelWeapon", reqUpLevelWeapon},
-        {"reqResolveWeapon", reqResolveWeapon},       {"reqMergeWeapon", reqMergeWeapon},
-        {"reqReplaceRuneStone", reqReplaceRuneStone}, {"reqUpgradeRuneStone", reqUpgradeRuneStone}};
+    const std::pair<const char*, Answer> calls[] = {{"reqEquipWeapon", reqEquipWeapon},
+                                                    {"reqUpLevelWeapon", reqUpLevelWeapon},
+                                                    {"reqResolveWeapon", reqResolveWeapon},
+                                                    {"reqReplaceRuneStone", reqReplaceRuneStone},
+                                                    {"reqUpgradeRuneStone", reqUpgradeRuneStone}};
     for (const auto& [name, answer] : calls) {
         answers.Add(name, [players, answer](GameSession& client, const CallList& arguments) {
             answer(*players, client, arguments);
         });
     }
+    answers.Add("reqMergeWeapon", [players, tables](GameSession& client, const CallList& arguments) {
+        reqMergeWeapon(*players, *tables, client, arguments);
+    });
 }
 
 }  // namespace sample

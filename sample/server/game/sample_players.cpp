@@ -58,6 +58,8 @@ constexpr Field<SampleProgress> PROGRESS_FIELDS[] = {
     {"diamond", &SampleProgress::diamonds, 0, UINT32_LIMIT},
     {"enchant_stone", &SampleProgress::enchantStones, 0, UINT32_LIMIT},
     {"enchant_essence", &SampleProgress::enchantEssence, 0, INT64_LIMIT},
+    {"weapon_essences", &SampleProgress::itemExp, 0, INT64_LIMIT},
+    {"weapon_chips", &SampleProgress::debris, 0, UINT32_LIMIT},
     {"talent", &SampleProgress::talent, 0, INT32_LIMIT},
     {"artifact_level", &SampleProgress::breakthrough, 0, INT32_LIMIT},
     {"research_level", &SampleProgress::research, 0, INT16_LIMIT},

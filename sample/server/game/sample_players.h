@@ -61,7 +61,9 @@ struct SampleProgress {
     std::int64_t diamonds = 200;
     std::int64_t enchantStones = 2;
     std::int64_t enchantEssence = 3000;
-    std::int64_t talent = 5;                       ///< Unspent science points.
+    std::int64_t itemExp = 0;  ///< Item experience, the role's `weapon_essences`.
+    std::int64_t debris = 0;   ///< Item debris, the role's `weapon_chips`: what making an item costs.
+    std::int64_t talent = 5;   ///< Unspent science points.
     std::map<std::int64_t, std::int64_t> science;  ///< Level by node id; a node at level 0 is left out.
     std::map<std::int64_t, SampleRelic> relics;    ///< By id: the relics owned or dissolved.
     std::int64_t breakthrough = 1;                 ///< The role's `artifact_level`.

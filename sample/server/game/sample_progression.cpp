@@ -159,4 +159,29 @@ SampleEvents SampleProgression::ChangeHero(SamplePlayer& player, std::int64_t he
     return {{"respChangeHero", {DONE, hero}}};
 }
 
+SampleEvents SampleProgression::Grant(SamplePlayer& player) {
+    // Far more than two relics' levels to the first breakthrough's cap and the next research level ask for.
+    constexpr std::int64_t RELIC_COINS = 1'000'000'000'000;
+    constexpr std::int64_t DIAMONDS = 10'000;
+    constexpr std::int64_t ENCHANT_STONES = 5;
+    constexpr std::int64_t ENCHANT_ESSENCE = 10'000;
+    constexpr std::int64_t ITEM_EXP = 10'000;
+    constexpr std::int64_t DEBRIS = 1'000;
+    constexpr std::int64_t UINT32_LIMIT = std::numeric_limits<std::uint32_t>::max();  // The client's type of these.
+    SampleProgress& progress = player.progress;
+    progress.relicCoins = progression::Add(progress.relicCoins, RELIC_COINS);
+    progress.diamonds = progression::Add(progress.diamonds, DIAMONDS, UINT32_LIMIT);
+    progress.enchantStones = progression::Add(progress.enchantStones, ENCHANT_STONES, UINT32_LIMIT);
+    progress.enchantEssence = progression::Add(progress.enchantEssence, ENCHANT_ESSENCE);
+    progress.itemExp = progression::Add(progress.itemExp, ITEM_EXP);
+    progress.debris = progression::Add(progress.debris, DEBRIS, UINT32_LIMIT);
+    return {progression::RelicCoinsNews(progress),
+            progression::DiamondsNews(progress),
+            progression::EnchantStonesNews(progress),
+            progression::EnchantEssenceNews(progress),
+            progression::ItemExpNews(progress),
+            progression::DebrisNews(progress),
+            {"respGrantResources", {DONE}}};
+}
+
 }  // namespace sample

@@ -71,6 +71,11 @@ public:
     /// Chooses the battle hero of this world, once: a rebirth clears the choice.
     SampleEvents ChangeHero(SamplePlayer& player, std::int64_t hero) const;
 
+    /// The sample's own gift, for a check that plays a whole life in minutes: enough of each currency that the
+    /// progression requests spend for every one of them to be tried, the relics raised to the breakthrough's cap
+    /// included. Answered with each new balance, then "respGrantResources" (0).
+    static SampleEvents Grant(SamplePlayer& player);
+
 private:
     /// The level that no relic may pass at the player's breakthrough level; 0 without a record of it.
     std::int64_t RelicLevelCap(const SampleProgress& progress) const;

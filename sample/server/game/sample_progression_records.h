@@ -44,5 +44,11 @@ inline SampleEvent EnchantStonesNews(const SampleProgress& progress) {
 inline SampleEvent EnchantEssenceNews(const SampleProgress& progress) {
     return {"ntfEnchantEssenceLoad", {progress.enchantEssence}};
 }
+inline SampleEvent ItemExpNews(const SampleProgress& progress) {
+    return {"ntfItemExpLoad", {progress.itemExp}};
+}
+inline SampleEvent DebrisNews(const SampleProgress& progress) {
+    return {"ntfDebrisLoad", {progress.debris}};
+}
 
 }  // namespace sample::progression

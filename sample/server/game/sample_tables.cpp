@@ -14,6 +14,7 @@
 #include "config/records/status_ranges.h"
 #include "config/rows/global_rows.h"
 #include "config/rows/hero_rows.h"
+#include "config/rows/item_rows.h"
 #include "config/rows/relic_rows.h"
 #include "config/rows/science_rows.h"
 #include "config/tables/row_cells.h"
@@ -144,7 +145,10 @@ SampleTables::SampleTables(const Reader& read)
       science(Keyed<ScienceDataItem, Ref<ScienceData>>(
           read, "ScienceDataItem", [](const Ref<ScienceDataItem>& row) { return Make<ScienceData>(*row); })),
       heroUnlockLevels(HeroUnlockLevels(read)),
-      autoMergeSeconds(GlobalValue(read, AUTO_MERGE_TIME)) {}
+      autoMergeSeconds(GlobalValue(read, AUTO_MERGE_TIME)),
+      mergeDebris(Keyed<QualityDataItem, std::int64_t>(read, "QualityDataItem", [](const Ref<QualityDataItem>& row) {
+          return std::int64_t{std::max(row->synthesis_count, 0)};
+      })) {}
 
 std::shared_ptr<const SampleTables> SampleTables::FromFolder(const std::filesystem::path& folder) {
     return std::make_shared<const SampleTables>([&](const std::string& table) -> std::optional<std::string> {
