@@ -88,26 +88,23 @@ void PathSimulation::GetTransformByProgress(float progress, Vector3& point, Rota
 
 void PathSimulation::GetPointCache(float distance, Vector3& point, int precision) {
     const int key = CacheKey(distance, precision);
-    if (const auto found = m_pointCache.find(key); found != m_pointCache.end()) {
-        point = found->second;
+    if (const auto found = m_placeCache.find(key); found != m_placeCache.end()) {
+        point = found->second.point;
         return;
     }
     GetPoint(distance, point);
-    m_pointCache[key] = point;
+    m_placeCache[key].point = point;
 }
 
 void PathSimulation::GetTransformCache(float distance, Vector3& point, Rotation& rotation, int precision) {
     const int key = CacheKey(distance, precision);
-    const auto foundPoint = m_pointCache.find(key);
-    const auto foundRotation = m_rotationCache.find(key);
-    if (foundPoint != m_pointCache.end() && foundRotation != m_rotationCache.end()) {
-        point = foundPoint->second;
-        rotation = foundRotation->second;
+    if (const auto found = m_placeCache.find(key); found != m_placeCache.end() && found->second.hasRotation) {
+        point = found->second.point;
+        rotation = found->second.rotation;
         return;
     }
     GetTransform(distance, point, rotation);
-    m_pointCache[key] = point;
-    m_rotationCache[key] = rotation;
+    m_placeCache[key] = {point, rotation, true};
 }
 
 void PathSimulation::GetPointCacheByProgress(float progress, Vector3& point, int precision) {
@@ -172,8 +169,7 @@ void PathSimulation::CalculateIndexAndDistance_Bezier(const std::vector<float>& 
 }
 
 void PathSimulation::ClearCache() {
-    m_pointCache.clear();
-    m_rotationCache.clear();
+    m_placeCache.clear();
 }
 
 }  // namespace OrvixLogic

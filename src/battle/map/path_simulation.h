@@ -64,8 +64,14 @@ private:
     std::vector<Vector3> m_pathWps;
     std::vector<float> m_pathLengths;
     std::unordered_map<int, PathData::UPathBezierData> m_pathBezierMap;
-    std::unordered_map<int, Vector3> m_pointCache;
-    std::unordered_map<int, Rotation> m_rotationCache;
+    /// A cached answer; `rotation` counts only once `hasRotation`.
+    struct CachedPlace {
+        Vector3 point;
+        Rotation rotation;
+        bool hasRotation = false;
+    };
+    /// The answers of both cached forms under their keys, so that a walker's step looks up one entry.
+    std::unordered_map<int, CachedPlace> m_placeCache;
 };
 
 }  // namespace OrvixLogic

@@ -82,6 +82,10 @@ void TowerController::ChooseTargets(float deltaTime) {
             monsters->OverlapSphere_Monster(m_tower->position, m_attacker->Range(), m_monsterBehaviors);
         m_fUpdateInRangeTimer = RANGE_QUERY_SECONDS;
         refreshed = true;
+        for (int index = 0; index < m_validMonsterCount; ++index) {
+            const Ref<UnitEntity>& monster = m_monsterBehaviors[index];
+            m_monsterStates[index] = monster ? As<ITowerTarget>(monster.get()) : nullptr;
+        }
     }
     if (m_validMonsterCount == 0) {
         m_validTargetCount = 0;
@@ -102,14 +106,13 @@ void TowerController::ChooseTargets(float deltaTime) {
 bool TowerController::KeepsTargets(int damageCount) const {
     if (m_validTargetCount < damageCount) return false;
     for (int index = 0; index < m_validTargetCount; ++index) {
-        if (!IsTargetable(m_targets[index])) return false;
+        if (!IsTargetable(m_targets[index], m_targetStates[index])) return false;
     }
     return true;
 }
 
-bool TowerController::IsTargetable(const Ref<UnitEntity>& monster) const {
-    const ITowerTarget* target = TargetOf(monster);
-    return target && target->IsAlive() && (target->IsVisible() || IgnoreInvisible());
+bool TowerController::IsTargetable(const Ref<UnitEntity>& monster, const ITowerTarget* target) const {
+    return target && monster->IsValid() && target->IsAlive() && (target->IsVisible() || IgnoreInvisible());
 }
 
 void TowerController::ChooseOne() {
@@ -117,6 +120,7 @@ void TowerController::ChooseOne() {
         if (!IsValidAndAlive(priority)) continue;
         if (FindInRange(*priority, 0) >= 0) {
             m_targets[0] = priority;
+            m_targetStates[0] = TargetOf(priority);
             m_validTargetCount = 1;
         }
         break;
@@ -125,6 +129,7 @@ void TowerController::ChooseOne() {
     const int furthest = FurthestFrom(0);
     if (furthest >= 0) {
         m_targets[0] = m_monsterBehaviors[furthest];
+        m_targetStates[0] = m_monsterStates[furthest];
         m_validTargetCount = 1;
     }
 }
@@ -155,9 +160,9 @@ int TowerController::FurthestFrom(int from) const {
     int furthest = -1;
     float furthestProgress = NO_PROGRESS;
     for (int index = from; index < m_validMonsterCount; ++index) {
-        const Ref<UnitEntity>& monster = m_monsterBehaviors[index];
-        if (!IsTargetable(monster)) continue;
-        const float progress = As<ITowerTarget>(monster.get())->Progress();
+        const ITowerTarget* target = m_monsterStates[index];
+        if (!IsTargetable(m_monsterBehaviors[index], target)) continue;
+        const float progress = target->Progress();
         if (progress >= furthestProgress) {
             furthest = index;
             furthestProgress = progress;
@@ -168,7 +173,9 @@ int TowerController::FurthestFrom(int from) const {
 
 void TowerController::TakeTarget(int index) {
     std::swap(m_monsterBehaviors[index], m_monsterBehaviors[m_validTargetCount]);
+    std::swap(m_monsterStates[index], m_monsterStates[m_validTargetCount]);
     m_targets[m_validTargetCount] = m_monsterBehaviors[m_validTargetCount];
+    m_targetStates[m_validTargetCount] = m_monsterStates[m_validTargetCount];
     ++m_validTargetCount;
 }
 

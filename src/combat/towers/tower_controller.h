@@ -61,8 +61,8 @@ private:
     void ChooseTargets(float deltaTime);
     /// Whether the current targets may stay for this step.
     bool KeepsTargets(int damageCount) const;
-    /// Valid, alive, and visible unless invisibility is ignored.
-    bool IsTargetable(const Ref<UnitEntity>& monster) const;
+    /// Valid, alive, and visible unless invisibility is ignored; `target` is the monster's own, or null.
+    bool IsTargetable(const Ref<UnitEntity>& monster, const ITowerTarget* target) const;
     void ChooseOne();
     void ChooseSeveral(int damageCount);
     /// The index of the monster among the range entries from `from` on; -1 when it is not there.
@@ -77,14 +77,17 @@ private:
     int m_ignoreInvisibleMask = 0;
     int m_validTargetCount = 0;
     TargetArray m_targets;
+    /// Each target's status, looked up once when it is taken: the lookup crosses from the unit to an interface.
+    std::array<const ITowerTarget*, MAX_TARGETS> m_targetStates{};
     bool m_bIsRotating = false;
     float m_fUpdateInRangeTimer = 0;  ///< Seconds of game time until the next range query.
     float m_fRotateTimer = 0;
     float m_fRotateDuration = 0;
     Rotation m_fTargetRotation;
     int m_validMonsterCount = 0;
-    TowerRangeBuffer m_monsterBehaviors;                ///< The last query's monsters; the choice reorders them.
-    std::vector<Ref<UnitEntity>> m_priorityMonsterSet;  ///< In the order they were added.
+    TowerRangeBuffer m_monsterBehaviors;  ///< The last query's monsters; the choice reorders them.
+    std::array<const ITowerTarget*, TOWER_RANGE_QUERY_SIZE> m_monsterStates{};  ///< Theirs, in the same order.
+    std::vector<Ref<UnitEntity>> m_priorityMonsterSet;                          ///< In the order they were added.
     Weak<ITowerMonsters> m_monsters;
     TowerBehavior* m_tower = nullptr;  ///< The unit, which holds this component.
     TowerAttacker* m_attacker = nullptr;
