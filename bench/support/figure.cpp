@@ -57,6 +57,11 @@ double NanosecondsPerIteration(const std::function<void(benchmark::State&)>& bod
 
 int main(int argc, char** argv) {
     const std::string prefix = argc > 1 ? argv[1] : "";
+    if (prefix == "--list") {
+        for (const auto& figure : Figures())
+            fmt::print("{}\n", figure.first);
+        return 0;
+    }
     LogSink::SetWriter(&LogOnlyTrouble);
 
     bool found = false, failed = false;

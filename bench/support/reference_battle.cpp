@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -20,13 +21,17 @@
 #include "combat/monsters/monster_controller.h"
 #include "combat/monsters/monster_manager.h"
 #include "combat/towers/tower_manager.h"
+#include "effects/skills/skill_manager.h"
 #include "framework/timers/timer_manager.h"
 #include "hotupdate/orvix_creator.h"
 #include "platform/frame/frame_clock.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/files.h"
 #include "presentation/audio/audio_player.h"
+#include "progression/relics/relic_records.h"
 #include "resources/resource_mgr.h"
+#include "runestones/rune_stone.h"
+#include "server_client/server_records.h"
 #include "support/figure.h"
 #include "support/paths.h"
 
@@ -46,6 +51,19 @@ constexpr int SLOTS_PER_ROW = 14;
 constexpr int STAGE_SLOTS = 2 * SLOTS_PER_ROW;
 /// The battle tower of each class, whose items the server sends.
 constexpr int BATTLE_TOWERS[] = {1, 3, 5, 7};
+/// The battle pet, whose row casts two skills, and its level.
+constexpr int PET = 1;
+constexpr int PET_LEVEL = 3;
+/// Server seconds of a skill's cooldown, as the answer to a cast gives it: at game speed 3, a cast every few seconds
+/// of the bench's frames.
+constexpr int SKILL_COOLDOWN = 5;
+/// The stone type that fills the first three holes of each battle tower: three alike make a suit of the type.
+constexpr int SUIT_STONES[] = {1, 2, 3, 5};
+constexpr int STONES_PER_SUIT = 3;
+/// Every relic and every science node of the sample's tables, up to these ids.
+constexpr int RELICS = 30;
+constexpr int RELIC_LEVEL = 3;
+constexpr int SCIENCE_NODES = 25;
 
 constexpr int FIELD_HALF_WIDTH = 13;
 constexpr int ROW_Z[] = {14, 8, 2};
@@ -69,6 +87,51 @@ void RegisterSounds() {
          ++match) {
         player->AddFilePathDic(std::stoi((*match)[1]), fmt::format("resources/@sound/{}.wav", (*match)[2].str()));
     }
+}
+
+/// The progression that every shot sums: the battle pet, a suit on each battle tower, relics with enchants and the
+/// science tree, as the server's login delivers them.
+void DeliverProgression() {
+    const auto pet = Make<Drovik::PetInfo>();
+    pet->pet_id = PET;
+    pet->level = PET_LEVEL;
+    BattleFixture::Deliver("ntfPetList", {std::vector<Ref<Drovik::PetInfo>>{pet}});
+
+    std::vector<Ref<Drovik::RuneStoneInfo>> stones;
+    for (std::size_t tower = 0; tower < std::size(BATTLE_TOWERS); ++tower) {
+        for (int hole = 0; hole < STONES_PER_SUIT; ++hole) {
+            const auto stone = Make<Drovik::RuneStoneInfo>();
+            stone->uid = stones.size() + 1;
+            stone->stone_type = static_cast<std::int8_t>(SUIT_STONES[tower]);
+            stone->quality = static_cast<std::int8_t>(EItemQuality::Epic);
+            stone->level = 2;
+            stone->damage_type = static_cast<std::int8_t>(ERuneStoneDamageType::All);
+            stone->tower = BATTLE_TOWERS[tower];
+            stone->index = static_cast<std::int8_t>(hole);
+            stones.push_back(stone);
+        }
+    }
+    BattleFixture::Deliver("ntfRuneStoneInfo", {stones});
+
+    std::vector<testing_relics::ArtifactEntry> relics;
+    for (int relic = 1; relic <= RELICS; ++relic)
+        relics.push_back({relic, RELIC_LEVEL, 1, 1});
+    BattleFixture::Deliver("ntfAllRelictorLoad", {testing_relics::Artifacts(relics)});
+    const auto enchant = Make<Drovik::ArtifactEnchant>();
+    enchant->artifact_id = 1;
+    enchant->attr_list = {testing_relics::EnchantAttribute(ERelictorEnchantType::TowerDamage, 500'000, 1),
+                          testing_relics::EnchantAttribute(ERelictorEnchantType::SharpDamage, 1'000'000, 1),
+                          testing_relics::EnchantAttribute(ERelictorEnchantType::SharpTower, 2'000'000, 1)};
+    BattleFixture::Deliver("ntfArtifactEnchantInfo", {std::vector<Ref<Drovik::ArtifactEnchant>>{enchant}});
+
+    std::vector<Ref<Drovik::Science>> sciences;
+    for (unsigned node = 1; node <= SCIENCE_NODES; ++node) {
+        const auto science = Make<Drovik::Science>();
+        science->Id = node;
+        science->Level = 1;
+        sciences.push_back(science);
+    }
+    BattleFixture::Deliver("ntfScienceList", {sciences, std::vector<Ref<Drovik::UsedTalent>>()});
 }
 
 /// The path's waypoints: across the field at each row, down the side to the next.
@@ -161,8 +224,13 @@ ReferenceBattle::ReferenceBattle(BattleLook look) {
     }
     m_battle.tables.LoadSample();
     m_battle.tables.FillLookupMaps();
+    m_battle.state->battlePetId = PET;
+    m_battle.role->reqUseSkill = [this](std::uint8_t id, [[maybe_unused]] std::uint32_t level) {
+        m_casts.push_back(id);
+    };
     m_battle.Game().Login(m_battle.role);
     LoadItems({std::begin(BATTLE_TOWERS), std::end(BATTLE_TOWERS)});
+    DeliverProgression();
     m_battle.Game().LoginEnd();
     PlaceTowers();
     m_battle.Game().SetGameSpeed(GAME_SPEED);
@@ -222,6 +290,7 @@ void ReferenceBattle::Crowd(int count) {
 
 void ReferenceBattle::Frame() {
     KeepCrowd();
+    CastSkills();
     m_battle.Frame(FRAME);
     InnerTimerHelper::Update(TimerManager::Instance(), FrameClock::Delta());
 }
@@ -244,4 +313,17 @@ void ReferenceBattle::KeepCrowd() {
         monster->Controller()->SetIsLoop(true);
         live.push_back(monster);
     }
+}
+
+void ReferenceBattle::CastSkills() {
+    SkillManager& skills = *m_battle.Game().Get<SkillManager>();
+    const std::vector<Ref<MonsterBehavior>>& live = m_monsters->GetAllMonster();
+    for (int index = 0; index < static_cast<int>(skills.SkillList().size()); ++index) {
+        // As the battle screen's buttons: the server refuses a skill that cools down.
+        if (skills.SkillList()[static_cast<std::size_t>(index)]->m_skillController->CurrentCooldown() > 0) continue;
+        if (skills.TrySpell(index) == ESkillSpellResult::InvalidTarget && !live.empty())
+            skills.TrySpell(index, live.front()->position);
+    }
+    for (const int skill : std::exchange(m_casts, {}))
+        m_battle.Deliver("respUseSkill", {std::uint32_t{0}, skill, m_battle.ServerSeconds() + SKILL_COOLDOWN});
 }

@@ -19,10 +19,11 @@ enum class BattleLook {
     SampleArt,
 };
 
-/// The battle that the figures measure: a login with every manager, a tower of each attack mode over 28 stage
-/// slots, at game speed 3, and a crowd of monsters that is made whole again before every frame. The crowd walks the
-/// path in a loop, as the challenges' monsters do, since an arrival would lose the level and clear the map. Making
-/// one plays until the stage's first wave has begun.
+/// The battle that the figures measure: a login with every manager and the progression of a late player (a battle
+/// pet that casts its skills, a rune-stone suit on each battle tower, every relic with enchants, every science node),
+/// a tower of each attack mode over 28 stage slots, at game speed 3, and a crowd of monsters that is made whole again
+/// before every frame. The crowd walks the path in a loop, as the challenges' monsters do, since an arrival would lose
+/// the level and clear the map. Making one plays until the stage's first wave has begun.
 class ReferenceBattle {
 public:
     static constexpr float FRAME = 1.0f / 60;
@@ -47,6 +48,9 @@ private:
     void StartCrowd();
     /// New monsters spread along the path, so that the crowd stays as dense everywhere.
     void KeepCrowd();
+    /// Casts each of the pet's skills that is ready, at the first monster if it needs a point, and answers the casts
+    /// as the server does.
+    void CastSkills();
 
     BattleFixture m_battle;
     OrvixLogic::MonsterManager* m_monsters = nullptr;
@@ -55,4 +59,5 @@ private:
     float m_pathLength = 0;
     int m_crowd = 0;
     double m_spread = 0;
+    std::vector<int> m_casts;
 };
