@@ -1,62 +1,6 @@
-#include <ostream>
-#include <string>
-
-#include <fmt/format.h>
-#include <gtest/gtest.h>
-
-#include "platform/script/script_error.h"
-#include "support/battle_fixture.h"
-#include "support/test_module.h"
+#include "hotupdate/module_test_support.h"
 
 namespace {
-
-/// What the module calls, reads, writes and fills in the game, each tried from Lua on a real login with the sample's
-/// tables. A case's body runs with `game`, `role`, `get(Type)` for a manager, `deliver(name, ...)` for a server
-/// event and `requests`, which the role's request delegates that a case fills append to.
-struct Contract {
-    const char* name;
-    const char* body;
-    const char* declarations = "";  ///< Before the body, at the top of the file, where classes are declared.
-    const char* after = "";         ///< After some seconds of battle that follow the body.
-};
-
-void PrintTo(const Contract& contract, std::ostream* out) {
-    *out << contract.name;
-}
-
-const std::string HELPERS = R"(
-local game = OrvixLogic.GameManager.Instance()
-local function get(Type) local manager = game:Get(Type) assert(manager, "no manager " .. tostring(Type)) return manager end
-local function deliver(name, ...) Drovik.Event.fireOut(name, {...}) Drovik.Event.processOutEvents() end
-local shared = {}  -- What a body leaves for its `after`.
-local requests = {}
-local function recording(name) return function(...) table.insert(requests, table.concat({name, ...}, " ")) end end
-local function expectRequests(expected)
-    local got = table.concat(requests, "; ")
-    if got ~= expected then error(("requests: expected '%s', got '%s'"):format(expected, got), 2) end
-    requests = {}
-end
-local function find(list, test) for _, value in ipairs(list) do if test(value) then return value end end end
-
--- An item record of the server's: its uid, item kind, the tower it is on (0 for the bag) and its level (1 if not given).
-local function weapon(uid, kind, tower, level)
-    local record = Drovik.BagWeapon()
-    record.UID, record.ResID, record.Quality, record.Level, record.Tower = UInt64(uid), kind, UInt8(0), level or 1, tower
-    return record
-end
--- Builds a tower 4, whose range reaches the path, on the bench and puts it on the first open stage slot, so that the
--- waves come.
-local function buildOnStage()
-    local towers = get(OrvixLogic.TowerManager)
-    deliver("ntfAllItemLoad", listof(Drovik.BagWeapon){weapon(101, 3, 4), weapon(102, 4, 4)})
-    assert(towers:TrySpawnAtFactory(), "a tower is built")
-    local tower = towers:GetFactoryTowers()[1]
-    towers:TryMoveTowerToStage(tower, towers:GetNoneAndUnlockStageLocationList()[1])
-    assert(#towers:GetStageTowers() == 1, "the tower is on the stage")
-    return tower
-end
-
-)";
 
 const Contract CONTRACTS[] = {
     {"InventoryLoadsEquipsUpgradesDissolvesAndMerges", R"(
@@ -912,28 +856,13 @@ const Contract CONTRACTS[] = {
     )"},
 };
 
-/// Long enough for a map switch and for the first wave to come and be shot at.
-constexpr float SECONDS_OF_BATTLE = 8;
-
 class ModuleContract : public testing::TestWithParam<Contract> {};
 
 TEST_P(ModuleContract, WorksFromTheModule) {
     BattleFixture battle;
     battle.tables.LoadSample();
     battle.tables.FillLookupMaps();
-    const Contract& contract = GetParam();
-    StartModule(fmt::format("{}{}\nfunction App:Run(role)\n{}\nend\nfunction App:After(role)\n{}\nend", HELPERS,
-                            contract.declarations, contract.body, contract.after));
-    battle.Login();
-    try {
-        CallModule("Run", {battle.role});
-        if (*GetParam().after) {
-            battle.Seconds(SECONDS_OF_BATTLE, 1.0f / 30);
-            CallModule("After", {battle.role});
-        }
-    } catch (const ScriptError& error) {
-        ADD_FAILURE() << error.what();
-    }
+    RunContract(battle, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, ModuleContract, testing::ValuesIn(CONTRACTS),
