@@ -19,6 +19,16 @@ fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : ".";
 }
 
+/// Makes the folders of a file that is about to be written; a failure names the file as well as the folder.
+void MakeFolderOf(const fs::path& file) {
+    try {
+        fs::create_directories(FolderOf(file));
+    } catch (const fs::filesystem_error& error) {
+        throw fs::filesystem_error(fmt::format("cannot make the folder of {}", file.string()), error.path1(),
+                                   error.code());
+    }
+}
+
 /// Makes a rename outlast a power cut. Some file systems cannot do this, and the rename stands anyway.
 void SyncFolder(const fs::path& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -45,7 +55,7 @@ bool IsForeignDraft(const fs::path& file) {
 /// Whatever `use` leaves under the draft's name is deleted.
 template <class Function>
 void WithDraftOf(const fs::path& path, const Function& use) {
-    fs::create_directories(FolderOf(path));
+    MakeFolderOf(path);
     const fs::path draft = DraftOf(path);
     const ScopeExit removeLeftover([&] { ::unlink(draft.c_str()); });
     use(draft);
@@ -98,7 +108,7 @@ void ReplaceFileUnsynced(const fs::path& path, ByteView content) {
 
 void MoveFileOver(const fs::path& from, const fs::path& to) {
     DiskStream(from).Sync();
-    fs::create_directories(FolderOf(to));
+    MakeFolderOf(to);
     fs::rename(from, to);
     SyncFolder(FolderOf(to));
 }
