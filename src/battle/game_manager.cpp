@@ -156,6 +156,10 @@ void GameManager::Logout() {
         mapEvents->MapChangingEvent().Remove({this, &GameManager::OnMapChanging});
     }
     ForEachGuarded(m_managers, [](IManager& manager) { manager.OnDestroy(); });
+    // The battle's clock stops here until the next login: a timer left on it would hold its owner till then and run
+    // in another battle. Each manager has taken its own off; what is left are the views' delayed give-backs of copies
+    // that went back with their units' views.
+    GameTimerManager::Instance().GetInnerTimer().RemoveAllTimer();
     // Here, and not at a login: a second login without a logout keeps the managers that subscribed them.
     BigValueCacheManager::onValueCacheUpdateEvent.Clear();
     RetireManagers();

@@ -33,7 +33,8 @@ public:
     /// had begun to wake have `OnDestroy`, as at a logout.
     void Login(const Ref<RoleData>& role);
     void LoginEnd();
-    /// Nothing while logged out.
+    /// Nothing while logged out. Drops whatever still waits on the battle's timers, whose clock stops until the next
+    /// login.
     void Logout();
     /// Once a rendered frame; nothing while logged out.
     void Update();
