@@ -9,6 +9,7 @@
 #include "platform/storage/stream.h"
 #include "platform/text/number_text.h"
 #include "platform/text/strings.h"
+#include "platform/text/unicode.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ void AutoUpdateCfgFile::SaveToLastFile() const {
 }
 
 void AutoUpdateCfgFile::AddOrSet(const AutoUpdateCfgItem& item) {
-    if (IsPlainFileName(item.fileContentMd5)) {
+    // The saved journal reads names as UTF-8, so any other name would come back as another one.
+    if (IsPlainFileName(item.fileContentMd5) && DecodeText(item.fileContentMd5) == item.fileContentMd5) {
         m_Dict.insert_or_assign(item.fileContentMd5, item);
     } else if (!item.fileContentMd5.empty()) {
         LogSink::Error(fmt::format("The download journal's record {} does not name a plain file", item.fileContentMd5));

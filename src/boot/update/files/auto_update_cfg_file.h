@@ -44,7 +44,7 @@ public:
     const std::string& SaveFileName() const { return m_SaveFileName; }
     void SetSaveFileName(std::string value) { m_SaveFileName = std::move(value); }
 
-    /// Ignores a record without a name, and logs and ignores one whose name is no plain file name.
+    /// Ignores a record without a name, and logs and ignores one whose name is no plain file name in UTF-8.
     void AddOrSet(const AutoUpdateCfgItem& item);
     /// Replaces a record. False when there is none of that name.
     bool DownloadUpdate(const AutoUpdateCfgItem& item);
