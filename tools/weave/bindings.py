@@ -203,7 +203,7 @@ class Bindings:
         alias = symbol.replace("type_", "class_", 1)
         unit.lines.append(f"using {alias} = {spell(cpp_type)};")
         bases = [f"{{{self.refer(unit, base)}, &describe::Upcast<{alias}, {spell(base)}>}}"
-                 for base in self.described_bases(record)]
+                 for base in self.described_bases(record.bases)]
         fields = [row for each in record.fields if (row := self.field(unit, alias, record, each))]
         operations = self.operations(unit, symbol, alias, self.members(cpp_type, record))
         return (f"describe::ClassOf<{alias}, Kind::{self.catalog.kind(cpp_type)}, "
@@ -211,22 +211,27 @@ class Bindings:
                 f"{unit.table('Field', fields)}, {operations})")
 
     def describe_template(self, unit, record):
-        """The template itself is a class that has nothing but slots."""
+        """The template itself is a class that has nothing but slots, and the bases that do not depend on its
+        arguments, so that the module reaches their static members, such as `FindOfType`, through its name. It has no
+        instances to cast."""
         self.described.add(CppType(record.name))
         symbol = symbol_of(CppType(record.name))
         unit.declarations.add(f"extern const Class {symbol};")
+        independent = [base for base in record.bases if not self.catalog.fault(base)]
+        bases = [f"{{{self.refer(unit, base)}, nullptr}}" for base in self.described_bases(independent)]
         operations = self.operations(unit, symbol, None, self.plan.classes[record.name])
         unit.lines.append(f'constinit const Class {symbol} = {{{{Kind::Class, "{record.name.replace("::", ".")}", '
-                          f"nullptr, {{}}}}, {{}}, {{}}, {operations}, nullptr, nullptr, false}};")
+                          f"nullptr, {{}}}}, {unit.table('BaseClass', bases)}, {{}}, {operations}, nullptr, nullptr, "
+                          "false};")
         unit.types.append(symbol)
 
-    def described_bases(self, record):
+    def described_bases(self, bases):
         """A base that the module does not get is stood in for by its own bases."""
-        for base in record.bases:
+        for base in bases:
             if self.catalog.kind(base) in ("Class", "Struct"):
                 yield base
             elif hidden := self.catalog.record(base):
-                yield from self.described_bases(hidden)
+                yield from self.described_bases(hidden.bases)
 
     def skip(self, record, member_name, reason):
         self.skipped.append(f"{record.name.replace('::', '.')}.{member_name}\tnot bound: {reason}")

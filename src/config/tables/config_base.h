@@ -37,6 +37,8 @@ public:
     virtual std::vector<Ref<ConfigItem>> Rows() const { return {}; }
     /// Null when there is none, as always in a table that is keyed by text.
     virtual Ref<ConfigItem> RowWithId([[maybe_unused]] std::uint32_t id) const { return nullptr; }
+    /// Null when there is none, as always in a table that is keyed by id.
+    virtual Ref<ConfigItem> RowWithTextKey([[maybe_unused]] std::string_view key) const { return nullptr; }
 
     /// The first row with that `objectName` or `name`, or null. Scans the table.
     Ref<ConfigItem> RowNamed(std::string_view name) const;

@@ -46,6 +46,11 @@ public:
         return nullptr;
     }
 
+    Ref<ConfigItem> RowWithTextKey([[maybe_unused]] std::string_view key) const override {
+        if constexpr (std::same_as<typename Row::Key, std::string>) return FindWithKey(std::string(key));
+        return nullptr;
+    }
+
     RowMap<Row> dic;
 
 protected:

@@ -4,10 +4,22 @@
 
 namespace OrvixStatic {
 
-/// Finds the rows of one row class; a miss gives null. The module, which cannot name a template, uses the `OfType`
-/// operations of `ConfigManager`.
+/// What `ConfigFinder` does for a row class that is known only at run time. The module reaches these through the
+/// template's name, as `ConfigFinder.Find(ResNameItem, 7)`, since it cannot name an instance of it.
+class ConfigFinderBase {
+public:
+    /// A miss gives null, as does a table that is not loaded or is keyed by text. Throws for a type that is no row
+    /// class.
+    static Ref<ConfigItem> FindOfType(TypeId rowClass, std::uint32_t key);
+    /// By the key in a table that is keyed by text, else by `objectName` or `name`, which scans the table.
+    static Ref<ConfigItem> FindOfType(TypeId rowClass, std::string_view name);
+    /// In file order.
+    static std::vector<Ref<ConfigItem>> GetAllOfType(TypeId rowClass);
+};
+
+/// Finds the rows of one row class; a miss gives null.
 template <class Row>
-class ConfigFinder {
+class ConfigFinder : public ConfigFinderBase {
 public:
     static Ref<Row> Find(const typename Row::Key& key) { return ConfigManager::Instance().Find<Row>(key); }
 
