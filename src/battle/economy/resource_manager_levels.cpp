@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "battle/economy/economy_links.h"
@@ -22,6 +24,11 @@ constexpr int BOSS_LEVEL_STEP = 5;
 constexpr int DOUBLE_BUILDER_EXP_LEVEL = 11;
 /// Seconds of battle between stage reports.
 constexpr float STAGE_REPORT_INTERVAL = 60;
+
+/// Experience from the server or the tables may be of any size: a sum is held at the limits of an int.
+int AddExp(int exp, long long more) {
+    return static_cast<int>(std::clamp<long long>(exp + more, INT_MIN, INT_MAX));
+}
 
 int BuilderLevelUpExp() {
     return CommonConfig::BuilderInfo::s_builderLevelUpExp;
@@ -78,7 +85,7 @@ ResourceManager::EUpgradeBuilderResult ResourceManager::TryUpgradeBuilder() {
 
 void ResourceManager::AddBuilderExp(int exp) {
     if (exp <= 0 || InWorldBoss()) return;
-    m_iBuilderExp += exp;
+    m_iBuilderExp = AddExp(m_iBuilderExp, exp);
     if (InCycleChallenge() || (m_bAutoUpgradeBuilder && CanUpgradeBuilder() == EUpgradeBuilderResult::Success)) {
         TryUpgradeBuilder();
         return;
@@ -97,7 +104,7 @@ void ResourceManager::RefreshBuilder([[maybe_unused]] int level, int maxLevel) {
 
 void ResourceManager::AddPlayerExp(int exp) {
     if (m_iPlayerLevel >= HighestPlayerLevel()) return;
-    m_iPlayerExp += exp;
+    m_iPlayerExp = AddExp(m_iPlayerExp, exp);
     const Ref<PlayerLevelDataItem> row =
         OrvixStatic::ConfigFinder<PlayerLevelDataItem>::Find(static_cast<std::uint32_t>(m_iPlayerLevel));
     if (row && m_iPlayerExp >= row->need_exp) {
@@ -111,7 +118,8 @@ void ResourceManager::AddPlayerExp(int exp) {
 }
 
 void ResourceManager::ntfAdsBuilderExp(int oldValue, int newValue) {
-    if (newValue - oldValue > 0) AddBuilderExp(newValue - oldValue);
+    const int gained = AddExp(newValue, -static_cast<long long>(oldValue));
+    if (gained > 0) AddBuilderExp(gained);
 }
 
 void ResourceManager::OnLevelPrepare([[maybe_unused]] int newLevel, [[maybe_unused]] int monsterSeq) {}
