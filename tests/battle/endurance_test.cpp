@@ -77,6 +77,7 @@ TEST_P(EnduranceTest, RandomPlayKeepsTheStageGoingTheCoinsAboveZeroAndLeavesNoth
     EXPECT_GT(static_cast<double>(done.levelsLost + done.levelsWon), c.hours * 60) << "a level a minute at least";
     EXPECT_GE(done.logouts, 2u) << "one in mid-play and the last";
     EXPECT_GT(done.answers, 0u);
+    EXPECT_GT(done.merges, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EnduranceTest,
@@ -112,6 +113,10 @@ TEST(EnduranceDay, DISABLED_RandomPlayForADay) {
     add("levels_won", done.levelsWon, "-");
     add("levels_lost", done.levelsLost, "-");
     add("server_answers", done.answers, "-");
+    add("merges", done.merges, "-");
+    add("swaps", done.swaps, "-");
+    add("moves", done.moves, "-");
+    add("refused_drops", done.refusedDrops, "-");
     add("level_bound", fmt::format("{:.1f}", player.LevelBound()), "s");
     add("wait_bound", fmt::format("{:.1f}", player.StartBound()), "s");
     add("resident_hour_1", firstHour, "kB");

@@ -295,11 +295,15 @@ void RandomPlayer::Drop() {
     if (!tower->IsValid()) return;
     tower->m_bIsDragging = false;
     TowerManager& towers = Manager<TowerManager>();
-    if (m_dropOnStage) {
-        towers.TryMoveTowerToStage(tower, m_dropSlot);
-    } else {
-        towers.TryMoveTowerToFactory(tower, m_dropSlot, false);
-    }
+    const EMoveTowerResult result = m_dropOnStage ? towers.TryMoveTowerToStage(tower, m_dropSlot)
+                                                  : towers.TryMoveTowerToFactory(tower, m_dropSlot, false);
+    const auto has = [result](EMoveTowerResult flag) {
+        return (static_cast<std::int32_t>(result) & static_cast<std::int32_t>(flag)) != 0;
+    };
+    ++(has(EMoveTowerResult::Upgrade) ? m_figures.merges
+       : has(EMoveTowerResult::Swap)  ? m_figures.swaps
+       : has(EMoveTowerResult::Move)  ? m_figures.moves
+                                      : m_figures.refusedDrops);
 }
 
 void RandomPlayer::Build() {
@@ -314,13 +318,12 @@ void RandomPlayer::Drag() {
     m_dragged = Pick(towers);
     m_dragSteps = Between(1, 3);
     m_dragged->m_bIsDragging = true;
-    const std::vector<int> same = Manager<TowerManager>().GetSameTower(m_dragged, towers);
-    if (!same.empty() && Chance(0.5)) {
-        const int slot = Pick(same);
-        m_dropOnStage = std::ranges::any_of(towers, [slot](const Ref<TowerBehavior>& tower) {
-            return tower->m_iLocation == slot && tower->m_bInStage;
-        });
-        m_dropSlot = slot;
+    TowerManager& manager = Manager<TowerManager>();
+    const std::vector<int> onStage = manager.GetSameTowerInStage(m_dragged);
+    const std::vector<int> onBench = manager.GetSameTowerInFactory(m_dragged).value_or(std::vector<int>{});
+    if ((!onStage.empty() || !onBench.empty()) && Chance(0.5)) {
+        m_dropOnStage = onBench.empty() || (!onStage.empty() && Chance(0.5));
+        m_dropSlot = Pick(m_dropOnStage ? onStage : onBench);
     } else {
         m_dropOnStage = Chance(0.6);
         m_dropSlot = Between(0, STAGE_SLOTS - 1);

@@ -57,8 +57,13 @@ public:
         std::uint64_t levelsWon = 0;
         std::uint64_t levelsLost = 0;
         std::uint64_t answers = 0;  ///< Server answers delivered.
-        double playedSeconds = 0;   ///< Of frame time.
-        double gameSeconds = 0;     ///< Of frame time scaled by the game speed, not paused.
+        // The drags' ends by their result.
+        std::uint64_t merges = 0;
+        std::uint64_t swaps = 0;
+        std::uint64_t moves = 0;
+        std::uint64_t refusedDrops = 0;
+        double playedSeconds = 0;  ///< Of frame time.
+        double gameSeconds = 0;    ///< Of frame time scaled by the game speed, not paused.
         std::map<std::string, std::uint64_t> operations;
     };
 
