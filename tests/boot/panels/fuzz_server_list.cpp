@@ -26,7 +26,7 @@ public:
     void OpenUrl(std::string_view) override {}
 };
 
-/// The web server and the boot scene, made once for all inputs.
+/// The web server and the boot scene; the fuzzer makes them once for all inputs.
 struct Boot {
     Boot() { Use(); }
     void Use() const {
@@ -43,8 +43,12 @@ struct Boot {
 }  // namespace
 
 ORVIX_FUZZ_TARGET(boot, server_list) {
+#ifdef ORVIX_FUZZER
     static Boot boot;
     boot.Use();
+#else
+    const Boot boot;
+#endif
     boot.web.files.Write(std::string(OrvixServerSelector::SERVER_LIST_NAME),
                          std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
     FUZZ_EXPECT(SceneLoader::Load("first"));
