@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,7 +116,9 @@ void reqMergeWeapon(SamplePlayers& players, const SampleTables& tables, GameSess
     if (price != tables.mergeDebris.end()) {
         players.Change(client.Account(), NowSeconds(), [&](SamplePlayer& player) {
             if (player.bag.empty() || player.progress.debris < price->second) return;
-            const std::int64_t uid = std::ranges::max(player.bag, {}, &SampleItem::uid).uid + 1;
+            const std::int64_t last = std::ranges::max(player.bag, {}, &SampleItem::uid).uid;
+            if (last == std::numeric_limits<std::int64_t>::max()) return;  // No higher uid is left for it.
+            const std::int64_t uid = last + 1;
             made = SampleItem{.uid = uid, .kind = player.bag.front().kind, .quality = *quality};
             player.bag.push_back(*made);
             player.progress.debris -= price->second;
@@ -126,7 +129,7 @@ void reqMergeWeapon(SamplePlayers& players, const SampleTables& tables, GameSess
         client.Fire(debris.name, debris.arguments);
         return client.Fire("respSynthesisItem", {DONE, CallList{ItemRecord(*made)}});
     }
-    Refuse("reqMergeWeapon", "no such quality, too little debris, or no item to take the kind of");
+    Refuse("reqMergeWeapon", "no such quality, too little debris, no item to take the kind of, or no uid left");
     client.Fire("respSynthesisItem", {FAILED, CallList{}});
 }
 
