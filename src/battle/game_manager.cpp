@@ -202,11 +202,13 @@ IManager* GameManager::Get(TypeId type) const {
 
 void GameManager::AddManager(const Ref<IManager>& manager) {
     m_managers.push_back(manager);
+    m_foundManagers.clear();
 }
 
 void GameManager::InsertManager(int index, const Ref<IManager>& manager) {
     const int at = ListIndex(index, ManagerCount() + 1);
     m_managers.insert(m_managers.begin() + at, manager);
+    m_foundManagers.clear();
 }
 
 void GameManager::RemoveManagerOfType(TypeId type) {
@@ -229,6 +231,7 @@ void GameManager::ReplaceManagerOfType(TypeId type, const Ref<IManager>& newMana
 
 void GameManager::RemoveAtManager(int index) {
     m_managers.erase(m_managers.begin() + ListIndex(index, ManagerCount()));
+    m_foundManagers.clear();
 }
 
 void GameManager::SetGameSpeed(float value) {
@@ -325,6 +328,7 @@ void GameManager::CreateManagers() {
     for (const ManagerKind& kind : CREATION_ORDER) {
         m_managers.push_back(kind.make());
     }
+    m_foundManagers.clear();
     LOGIC_MANAGER_INDEX = countOf(ManagerGroup::Logic);
     ENTITY_MANAGER_INDEX = countOf(ManagerGroup::Entity);
     VIEW_MANAGER_INDEX = countOf(ManagerGroup::View);
@@ -348,6 +352,7 @@ void GameManager::RetireManagers() {
         m_retiredManagers.push_back(std::move(manager));
     }
     m_managers.clear();
+    m_foundManagers.clear();
     m_dynamicManagers.clear();
     m_dynamicFixedManagers.clear();
     m_managerMap.clear();
@@ -372,10 +377,12 @@ bool GameManager::StillLoggedIn(int login) const {
 
 void GameManager::RemoveAtManagerIfAny(int index) {
     if (index >= 0) m_managers.erase(m_managers.begin() + index);
+    m_foundManagers.clear();
 }
 
 void GameManager::ReplaceAtManagerIfAny(int index, const Ref<IManager>& newManager) {
     if (index >= 0) m_managers[static_cast<std::size_t>(index)] = newManager;
+    m_foundManagers.clear();
 }
 
 int GameManager::ListIndex(int index, int limit) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -48,12 +50,18 @@ public:
     IManager* Get(TypeId type) const;
 
     /// The first manager in list order that is a `T` of any kind, `FindManager<IMapEvents>()`; null when none is.
+    /// Units look their neighbours up as they are made, many times a second, so each answer is kept until the list
+    /// changes.
     template <class T>
     Ref<T> FindManager() const {
+        const auto known = m_foundManagers.find(&typeid(T));
+        if (known != m_foundManagers.end()) return std::static_pointer_cast<T>(known->second);
+        Ref<T> found;
         for (const Ref<IManager>& manager : m_managers) {
-            if (Ref<T> found = As<T>(manager)) return found;
+            if ((found = As<T>(manager))) break;
         }
-        return nullptr;
+        m_foundManagers.emplace(&typeid(T), found);
+        return found;
     }
 
     // The list's editors, for `OnBeforeInitManager`: a manager that joins after it has run is neither registered nor
@@ -150,6 +158,8 @@ private:
     std::vector<Ref<IDynamicManager>> m_dynamicManagers;
     std::vector<Ref<IDynamicFixedManager>> m_dynamicFixedManagers;
     std::unordered_map<TypeId, Ref<IManager>> m_managerMap;
+    /// `FindManager`'s answers by the type asked for, null ones included; emptied whenever `m_managers` changes.
+    mutable std::unordered_map<const std::type_info*, Ref<void>> m_foundManagers;
     bool m_startSpeedUp = false;
     float m_speedUpRate = 1;
     int m_speedUpEndTime = 0;  ///< Seconds of the server's clock.
