@@ -76,13 +76,16 @@ const ResetHook resetStatics(ResetStage::Game, &ResetStatics);
 
 /// Each valid and live monster within `radius` + 1 of `point`, in list order, into `results` from its start as far as
 /// it holds.
+/// With `targets`, each monster's target status at the same index.
 template <class Buffer>
-int Overlap(const std::vector<Ref<MonsterBehavior>>& monsters, Vector3 point, float radius, Buffer& results) {
+int Overlap(const std::vector<Ref<MonsterBehavior>>& monsters, Vector3 point, float radius, Buffer& results,
+            TowerTargetBuffer* targets = nullptr) {
     int count = 0;
     for (std::size_t index = 0; index < monsters.size() && count < static_cast<int>(results.size()); ++index) {
         const Ref<MonsterBehavior>& monster = monsters[index];
         if (!monster || !monster->IsValid() || !monster->m_health->IsAlive()) continue;
         if (!GameUtil::InRange(point, monster->position, radius + RANGE_QUERY_SLACK)) continue;
+        if (targets) (*targets)[static_cast<std::size_t>(count)] = monster.get();
         results[static_cast<std::size_t>(count++)] = monster;
     }
     return count;
@@ -505,6 +508,11 @@ int MonsterManager::OverlapSphere_Monster(Vector3 point, float radius, RangeQuer
 
 int MonsterManager::OverlapSphere_Monster(Vector3 point, float radius, TowerRangeBuffer& results) {
     return Overlap(m_monsterBehaviors, point, radius, results);
+}
+
+int MonsterManager::OverlapSphere_Targets(Vector3 point, float radius, TowerRangeBuffer& results,
+                                          TowerTargetBuffer& targets) {
+    return Overlap(m_monsterBehaviors, point, radius, results, &targets);
 }
 
 }  // namespace OrvixLogic

@@ -165,6 +165,8 @@ public:
 
     int OverlapSphere_Monster(Vector3 point, float radius, RangeQueryBuffer& results) override;
     int OverlapSphere_Monster(Vector3 point, float radius, TowerRangeBuffer& results) override;
+    int OverlapSphere_Targets(Vector3 point, float radius, TowerRangeBuffer& results,
+                              TowerTargetBuffer& targets) override;
     int MonsterCount() const override { return static_cast<int>(m_monsterBehaviors.size()); }
 
     // The cycle challenge, as the module reads and steers it.

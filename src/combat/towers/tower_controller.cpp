@@ -78,14 +78,10 @@ void TowerController::ChooseTargets(float deltaTime) {
     m_fUpdateInRangeTimer -= deltaTime;
     bool refreshed = false;
     if (m_fUpdateInRangeTimer <= 0 && !IsAttacking()) {
-        m_validMonsterCount =
-            monsters->OverlapSphere_Monster(m_tower->position, m_attacker->Range(), m_monsterBehaviors);
+        m_validMonsterCount = monsters->OverlapSphere_Targets(m_tower->position, m_attacker->Range(),
+                                                              m_monsterBehaviors, m_monsterStates);
         m_fUpdateInRangeTimer = RANGE_QUERY_SECONDS;
         refreshed = true;
-        for (int index = 0; index < m_validMonsterCount; ++index) {
-            const Ref<UnitEntity>& monster = m_monsterBehaviors[index];
-            m_monsterStates[index] = monster ? As<ITowerTarget>(monster.get()) : nullptr;
-        }
     }
     if (m_validMonsterCount == 0) {
         m_validTargetCount = 0;

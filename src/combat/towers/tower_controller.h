@@ -85,9 +85,9 @@ private:
     float m_fRotateDuration = 0;
     Rotation m_fTargetRotation;
     int m_validMonsterCount = 0;
-    TowerRangeBuffer m_monsterBehaviors;  ///< The last query's monsters; the choice reorders them.
-    std::array<const ITowerTarget*, TOWER_RANGE_QUERY_SIZE> m_monsterStates{};  ///< Theirs, in the same order.
-    std::vector<Ref<UnitEntity>> m_priorityMonsterSet;                          ///< In the order they were added.
+    TowerRangeBuffer m_monsterBehaviors;                ///< The last query's monsters; the choice reorders them.
+    TowerTargetBuffer m_monsterStates{};                ///< Theirs, in the same order.
+    std::vector<Ref<UnitEntity>> m_priorityMonsterSet;  ///< In the order they were added.
     Weak<ITowerMonsters> m_monsters;
     TowerBehavior* m_tower = nullptr;  ///< The unit, which holds this component.
     TowerAttacker* m_attacker = nullptr;

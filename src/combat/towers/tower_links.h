@@ -122,9 +122,22 @@ public:
                                    const std::vector<Ref<TowerBehavior>>& factoryTowerList) = 0;
 };
 
+/// A monster unit, as a tower aims at it (`MonsterBehavior`).
+class ITowerTarget {
+public:
+    virtual ~ITowerTarget() = default;
+
+    /// Its health status is `Alive`.
+    virtual bool IsAlive() const = 0;
+    virtual bool IsVisible() const = 0;
+    /// How far along its path it has walked.
+    virtual float Progress() const = 0;
+};
+
 /// The most monsters that one range query of a tower returns.
 constexpr int TOWER_RANGE_QUERY_SIZE = 30;
 using TowerRangeBuffer = std::array<Ref<UnitEntity>, TOWER_RANGE_QUERY_SIZE>;
+using TowerTargetBuffer = std::array<const ITowerTarget*, TOWER_RANGE_QUERY_SIZE>;
 
 /// The live monsters, as the towers aim at them.
 class ITowerMonsters {
@@ -136,18 +149,17 @@ public:
     /// Writes, from the start of `results`, each valid and alive monster within `radius` + 1 of `point` on the ground
     /// plane, in the manager's order, until `results` is full. Returns how many it wrote.
     virtual int OverlapSphere_Monster(Vector3 point, float radius, TowerRangeBuffer& results) = 0;
-};
-
-/// A monster unit, as a tower aims at it (`MonsterBehavior`).
-class ITowerTarget {
-public:
-    virtual ~ITowerTarget() = default;
-
-    /// Its health status is `Alive`.
-    virtual bool IsAlive() const = 0;
-    virtual bool IsVisible() const = 0;
-    /// How far along its path it has walked.
-    virtual float Progress() const = 0;
+    /// The same query, with each monster's target status at the same index of `targets` (null for a unit that has
+    /// none). A manager that knows its monsters' class answers without looking the status up.
+    virtual int OverlapSphere_Targets(Vector3 point, float radius, TowerRangeBuffer& results,
+                                      TowerTargetBuffer& targets) {
+        const int count = OverlapSphere_Monster(point, radius, results);
+        for (int index = 0; index < count; ++index) {
+            const Ref<UnitEntity>& monster = results[static_cast<std::size_t>(index)];
+            targets[static_cast<std::size_t>(index)] = monster ? As<ITowerTarget>(monster.get()) : nullptr;
+        }
+        return count;
+    }
 };
 
 }  // namespace OrvixLogic
