@@ -1,5 +1,6 @@
 #include "battle/map/path_simulation.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,9 @@ namespace {
 int CacheKey(float distance, int precision) {
     return SaturatingCast<int>(static_cast<float>(precision) * distance);
 }
+
+/// The keys that `PathSimulation` keeps by index, from 0: enough for a long path at the walkers' precision.
+constexpr int NEAR_KEYS = 1 << 16;
 
 }  // namespace
 
@@ -88,23 +92,46 @@ void PathSimulation::GetTransformByProgress(float progress, Vector3& point, Rota
 
 void PathSimulation::GetPointCache(float distance, Vector3& point, int precision) {
     const int key = CacheKey(distance, precision);
-    if (const auto found = m_placeCache.find(key); found != m_placeCache.end()) {
-        point = found->second.point;
+    if (const CachedPlace* found = FindPlace(key)) {
+        point = found->point;
         return;
     }
     GetPoint(distance, point);
-    m_placeCache[key].point = point;
+    PlaceAt(key).point = point;
 }
 
 void PathSimulation::GetTransformCache(float distance, Vector3& point, Rotation& rotation, int precision) {
     const int key = CacheKey(distance, precision);
-    if (const auto found = m_placeCache.find(key); found != m_placeCache.end() && found->second.hasRotation) {
-        point = found->second.point;
-        rotation = found->second.rotation;
+    if (const CachedPlace* found = FindPlace(key); found && found->hasRotation) {
+        point = found->point;
+        rotation = found->rotation;
         return;
     }
     GetTransform(distance, point, rotation);
-    m_placeCache[key] = {point, rotation, true};
+    CachedPlace& place = PlaceAt(key);
+    place.point = point;
+    place.rotation = rotation;
+    place.hasRotation = true;
+}
+
+PathSimulation::CachedPlace* PathSimulation::FindPlace(int key) {
+    if (key >= 0 && key < NEAR_KEYS) {
+        const auto index = static_cast<std::size_t>(key);
+        return index < m_nearPlaces.size() && m_nearPlaces[index].stored ? &m_nearPlaces[index] : nullptr;
+    }
+    const auto found = m_placeCache.find(key);
+    return found == m_placeCache.end() ? nullptr : &found->second;
+}
+
+PathSimulation::CachedPlace& PathSimulation::PlaceAt(int key) {
+    if (key < 0 || key >= NEAR_KEYS) return m_placeCache[key];
+    const auto index = static_cast<std::size_t>(key);
+    if (index >= m_nearPlaces.size()) {
+        m_nearPlaces.resize(std::min(std::max(index + 1, 2 * m_nearPlaces.size()), std::size_t{NEAR_KEYS}));
+    }
+    CachedPlace& place = m_nearPlaces[index];
+    place.stored = true;
+    return place;
 }
 
 void PathSimulation::GetPointCacheByProgress(float progress, Vector3& point, int precision) {
@@ -169,6 +196,7 @@ void PathSimulation::CalculateIndexAndDistance_Bezier(const std::vector<float>& 
 }
 
 void PathSimulation::ClearCache() {
+    m_nearPlaces.clear();
     m_placeCache.clear();
 }
 

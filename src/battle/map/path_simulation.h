@@ -64,13 +64,22 @@ private:
     std::vector<Vector3> m_pathWps;
     std::vector<float> m_pathLengths;
     std::unordered_map<int, PathData::UPathBezierData> m_pathBezierMap;
-    /// A cached answer; `rotation` counts only once `hasRotation`.
+    /// A cached answer; `rotation` counts only once `hasRotation`, and in `m_nearPlaces` the entry only once `stored`.
     struct CachedPlace {
         Vector3 point;
         Rotation rotation;
         bool hasRotation = false;
+        bool stored = false;
     };
-    /// The answers of both cached forms under their keys, so that a walker's step looks up one entry.
+    /// The stored answer under a key; null when there is none.
+    CachedPlace* FindPlace(int key);
+    /// The entry under a key, made empty when there was none.
+    CachedPlace& PlaceAt(int key);
+
+    /// The answers of both cached forms under their keys, so that a walker's step looks up one entry: the keys from
+    /// 0 to a bound, which the walkers' steps along the path give, by index, so that neighbouring steps read
+    /// neighbouring memory; any other in the map.
+    std::vector<CachedPlace> m_nearPlaces;
     std::unordered_map<int, CachedPlace> m_placeCache;
 };
 
