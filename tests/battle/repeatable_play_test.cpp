@@ -100,20 +100,10 @@ protected:
     }
 
     static void DeliverItems() {
-        std::vector<Ref<Drovik::BagWeapon>> items;
-        for (const auto& [tower, recipe] : BATTLE_TOWERS_AND_RECIPES) {
-            const int first = (tower + 1) / 2 * 2 - 1;
-            for (const int kind : {first, first + 1}) {
-                const auto item = Make<Drovik::BagWeapon>();
-                item->UID = static_cast<std::uint64_t>(items.size() + 1);
-                item->ResID = kind;
-                item->Quality = static_cast<std::uint8_t>(EItemQuality::Myth);
-                item->Level = 3;
-                item->Tower = tower;
-                items.push_back(item);
-            }
-        }
-        BattleFixture::Deliver("ntfAllItemLoad", {items});
+        std::vector<int> towers;
+        for (const auto& [tower, recipe] : BATTLE_TOWERS_AND_RECIPES)
+            towers.push_back(tower);
+        LoadItems(towers, static_cast<std::uint8_t>(EItemQuality::Myth), 3);
     }
 
     static void DeliverPets() {

@@ -17,8 +17,9 @@
 namespace OrvixLogic {
 
 /// The server's items that give the sample's tower classes their battle towers: the two items that each of `towers`
-/// needs (towers 1 and 2 take items 1 and 2, towers 3 and 4 items 3 and 4, and so on), on it.
-inline void LoadItems(const std::vector<int>& towers = {1}) {
+/// needs (towers 1 and 2 take items 1 and 2, towers 3 and 4 items 3 and 4, and so on), on it, of that quality and
+/// level.
+inline void LoadItems(const std::vector<int>& towers = {1}, std::uint8_t quality = 0, std::int32_t level = 1) {
     std::vector<Ref<Drovik::BagWeapon>> records;
     for (const int tower : towers) {
         const int first = (tower + 1) / 2 * 2 - 1;
@@ -26,7 +27,8 @@ inline void LoadItems(const std::vector<int>& towers = {1}) {
             const auto record = Make<Drovik::BagWeapon>();
             record->UID = static_cast<std::uint64_t>(records.size() + 1);
             record->ResID = kind;
-            record->Level = 1;
+            record->Quality = quality;
+            record->Level = level;
             record->Tower = tower;
             records.push_back(record);
         }

@@ -75,20 +75,7 @@ protected:
     /// the pets, the stones after the items; then the stage gets a tower of every class and one more.
     void LogInAndBuild() {
         Game().Login(battle.role);
-        std::vector<Ref<Drovik::BagWeapon>> items;
-        for (const int tower : battleTowers) {
-            const int first = (tower + 1) / 2 * 2 - 1;
-            for (const int kind : {first, first + 1}) {
-                const auto item = Make<Drovik::BagWeapon>();
-                item->UID = static_cast<std::uint64_t>(items.size() + 1);
-                item->ResID = kind;
-                item->Quality = static_cast<std::uint8_t>(EItemQuality::Myth);
-                item->Level = 1;
-                item->Tower = tower;
-                items.push_back(item);
-            }
-        }
-        battle.Deliver("ntfAllItemLoad", {items});
+        LoadItems(battleTowers, static_cast<std::uint8_t>(EItemQuality::Myth));
         battle.Deliver("ntfSkillCD", {std::vector<Ref<Drovik::SkillCD>>{}});
         std::vector<Ref<Drovik::PetInfo>> pets;
         for (std::uint8_t id = 1; id <= 7; ++id) {
