@@ -146,15 +146,15 @@ end
 -- The module's own requests, which the role record has no member for. The server answers the first with
 -- "respAutoMerge", the second with "respChangeHero".
 function Role:StartAutoMerge()
-    self:Send("reqAutoMerge")
+    return self:Send("reqAutoMerge")
 end
 
 function Role:ChangeHero(heroId)
-    self:Send("reqChangeHero", heroId)
+    return self:Send("reqChangeHero", heroId)
 end
 
 -- What the server keeps of a report, the getters answer at once: a passed level, and from the stage report the
--- current level, the one before it as passed, and the player's level and experience.
+-- current level, the one before it as passed, and the player's level and experience. True if the call went out.
 function Role:Send(name, ...)
     local arguments = table.pack(...)
     for index = 1, arguments.n do
@@ -168,7 +168,7 @@ function Role:Send(name, ...)
         self:Set("level", arguments[2], name)
         self:Set("exp", arguments[3], name)
     end
-    self.send(name, table.unpack(arguments, 1, arguments.n))
+    return self.send(name, table.unpack(arguments, 1, arguments.n)) == true
 end
 
 function Role:Passed(level)

@@ -152,8 +152,8 @@ function Pages.RuneStones(context)
             local stone = stones:GetRuneStoneByTowerId(towerId, hole)
             if stone and stone.Uid ~= 0 then
                 table.insert(rows, {text = stoneText(stone, "塔" .. towerId .. " 孔" .. hole), actions = {
-                    {"升级", function() role:Send("reqUpgradeRuneStone", stone.Uid) return "已发送" end},
-                    {"卸下", function() role:Send("reqReplaceRuneStone", 0, towerId, hole) return "已发送" end},
+                    {"升级", function() return sent(role:Send("reqUpgradeRuneStone", stone.Uid)) end},
+                    {"卸下", function() return sent(role:Send("reqReplaceRuneStone", 0, towerId, hole)) end},
                 }})
             end
         end
@@ -221,7 +221,12 @@ function Pages.Science(_)
     local science = manager(Logic.ScienceTreeManager)
     if not science then return {{text = "科技尚未载入"}} end
     local rows = {{text = "科技点 " .. science:ValidSciencePoint() .. " / " .. science:AllSciencePoint(), actions = {
-        {"重置", function() science:ClearScience() return "已发送" end},
+        {"重置", function()
+            -- Nothing is invested: the manager sends nothing.
+            if science:GetTotalInvestPoint() == 0 then return "不需要清空科技" end
+            science:ClearScience()
+            return "已发送"
+        end},
     }}}
     for _, node in ipairs(science:AllScienceStoreDataList()) do
         local data = node:Data()
@@ -268,8 +273,7 @@ function Pages.Heroes(context)
         table.insert(rows, {text = "英雄 " .. named(data:m_sHeroName(), data.ID) .. " " .. state, actions = {
             {"选择", function()
                 if not heroes:TrySetBattleHero(hero) then return sent(false) end
-                context.role:ChangeHero(data.ID)
-                return sent(true)
+                return sent(context.role:ChangeHero(data.ID))
             end},
         }})
     end
@@ -286,8 +290,7 @@ function Pages.AutoCombine(context)
         text = "自动合成 免费 " .. combine:FreeCount() .. " 次" .. (left > 0 and "，剩余 " .. left .. " 秒" or ""),
         actions = {{"开始", function()
             if left > 0 then return "正在合成" end
-            context.role:StartAutoMerge()
-            return "已发送"
+            return sent(context.role:StartAutoMerge())
         end}},
     }}
 end
