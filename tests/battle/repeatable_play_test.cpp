@@ -91,7 +91,7 @@ protected:
         Game().Login(battle.role);
         DeliverItems();
         battle.Deliver("ntfSkillCD", {std::vector<Ref<Drovik::SkillCD>>{}});
-        DeliverPets();
+        BattleFixture::DeliverPets(PETS, 2);
         DeliverStones();
         DeliverScience();
         DeliverRelics();
@@ -104,17 +104,6 @@ protected:
         for (const auto& [tower, recipe] : BATTLE_TOWERS_AND_RECIPES)
             towers.push_back(tower);
         LoadItems(towers, static_cast<std::uint8_t>(EItemQuality::Myth), 3);
-    }
-
-    static void DeliverPets() {
-        std::vector<Ref<Drovik::PetInfo>> pets;
-        for (int id = 1; id <= PETS; ++id) {
-            const auto pet = Make<Drovik::PetInfo>();
-            pet->pet_id = static_cast<std::uint8_t>(id);
-            pet->level = 2;
-            pets.push_back(pet);
-        }
-        BattleFixture::Deliver("ntfPetList", {pets});
     }
 
     static void DeliverStones() {

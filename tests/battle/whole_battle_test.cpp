@@ -77,14 +77,7 @@ protected:
         Game().Login(battle.role);
         LoadItems(battleTowers, static_cast<std::uint8_t>(EItemQuality::Myth));
         battle.Deliver("ntfSkillCD", {std::vector<Ref<Drovik::SkillCD>>{}});
-        std::vector<Ref<Drovik::PetInfo>> pets;
-        for (std::uint8_t id = 1; id <= 7; ++id) {
-            const auto pet = Make<Drovik::PetInfo>();
-            pet->pet_id = id;
-            pet->level = 1;
-            pets.push_back(pet);
-        }
-        battle.Deliver("ntfPetList", {pets});
+        battle.DeliverPets(7);
         SocketRandomSuits();
         battle.Deliver("ntfOfflineTime", {battle.ServerSeconds() - 600});
         Game().LoginEnd();

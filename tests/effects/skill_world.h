@@ -79,14 +79,7 @@ public:
         battle.state->battlePetId = petId;
         Game().Login(battle.role);
         NotifyCooldowns(cooldowns);
-        std::vector<Ref<Drovik::PetInfo>> pets;
-        for (std::uint8_t id = 1; id <= 7; ++id) {
-            const auto info = Make<Drovik::PetInfo>();
-            info->pet_id = id;
-            info->level = 1;
-            pets.push_back(info);
-        }
-        BattleFixture::Deliver("ntfPetList", {pets});
+        BattleFixture::DeliverPets(7);
         Game().LoginEnd();
         Monsters().ClearAndStopSpawn();
     }

@@ -7,6 +7,7 @@
 
 #include "platform/frame/frame_loop.h"
 #include "server_client/event.h"
+#include "server_client/server_records.h"
 
 namespace {
 
@@ -125,6 +126,17 @@ void BattleFixture::Seconds(float seconds, float delta) {
 void BattleFixture::Deliver(std::string_view eventName, const std::vector<Any>& args) {
     Drovik::Event::fireOut(eventName, args);
     Drovik::Event::processOutEvents();
+}
+
+void BattleFixture::DeliverPets(int count, int level) {
+    std::vector<Ref<Drovik::PetInfo>> pets;
+    for (int id = 1; id <= count; ++id) {
+        const auto pet = Make<Drovik::PetInfo>();
+        pet->pet_id = static_cast<std::uint8_t>(id);
+        pet->level = static_cast<std::uint8_t>(level);
+        pets.push_back(pet);
+    }
+    Deliver("ntfPetList", {pets});
 }
 
 int BattleFixture::ServerSeconds() const {

@@ -107,6 +107,8 @@ public:
 
     /// As the server client hands on a message: to every listener of that name, at once.
     static void Deliver(std::string_view eventName, const std::vector<Any>& args = {});
+    /// The server's "ntfPetList" of pets 1 to `count`, every one at `level`, as the login delivers it.
+    static void DeliverPets(int count, int level = 1);
 
     /// The server's clock in whole seconds, as the managers read it.
     int ServerSeconds() const;

@@ -253,14 +253,7 @@ void RandomPlayer::LogIn() {
     }
     m_battle.Deliver("ntfAllItemLoad", {items});
     m_battle.Deliver("ntfSkillCD", {std::vector<Ref<Drovik::SkillCD>>{}});
-    std::vector<Ref<Drovik::PetInfo>> pets;
-    for (std::uint8_t id = 1; id <= PETS; ++id) {
-        const auto pet = Make<Drovik::PetInfo>();
-        pet->pet_id = id;
-        pet->level = 1;
-        pets.push_back(pet);
-    }
-    m_battle.Deliver("ntfPetList", {pets});
+    m_battle.DeliverPets(PETS);
     SendStones();
     m_battle.Deliver("ntfOfflineTime", {m_battle.ServerSeconds() - 600});
     Game().LoginEnd();
