@@ -137,7 +137,7 @@ TEST_F(Records, BuffSplitsItsIdAndSkipsViewsThatAreNoNumbers) {
 
     const auto buff = IndexerStatic::GetBuff(13001);
     EXPECT_EQ(std::tuple(buff->m_iId, buff->m_iPriority, buff->m_fInterval), std::tuple(130, 1, 0.25f));
-    EXPECT_EQ(buff->m_eDebuffType, EDebuffType::Stun);
+    EXPECT_EQ(buff->m_eDebuffType, EDebuffType::Slut);
     ASSERT_EQ(buff->m_buffViewDatas.size(), 2u);
     EXPECT_EQ(buff->m_buffViewDatas[0]->m_sOneParam, "Stars");
     EXPECT_FALSE(IndexerStatic::GetBuff(130));

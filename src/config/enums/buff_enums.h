@@ -10,7 +10,8 @@ enum class EBuffCoverType : std::int32_t { Refresh, NonOverride, DetachOld };
 /// How a buff applies its effect over time.
 enum class EBuffStatus : std::int32_t { OneOff, ResidentOneOff, ResidentRepeat };
 
-enum class EDebuffType : std::int32_t { All, Stun, Freeze };
+/// What a stun effect's buff does to a monster: `Slut` stuns it, `Freeze` freezes it.
+enum class EDebuffType : std::int32_t { All, Slut, Freeze };
 
 /// Whether a buff's time runs with the game speed.
 enum class EGameSpeed : std::int32_t { Normal, Speed };

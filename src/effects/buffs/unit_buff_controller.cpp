@@ -72,7 +72,7 @@ int UnitBuffController::DebuffBits(const UBuffDataStore& data) {
     switch (effect.m_eEffectType) {
         case EEffectType::SpeedAdjust: return p1 < 0 ? BitOf(EMonsterDebuffType::Slow) : 0;
         case EEffectType::Stun:
-            if (data.m_buffData->m_eDebuffType == EDebuffType::Stun) return BitOf(EMonsterDebuffType::Stun);
+            if (data.m_buffData->m_eDebuffType == EDebuffType::Slut) return BitOf(EMonsterDebuffType::Stun);
             if (data.m_buffData->m_eDebuffType == EDebuffType::Freeze) return BitOf(EMonsterDebuffType::Freeze);
             return 0;
         case EEffectType::Visible: return p1 == 1 ? BitOf(EMonsterDebuffType::Visible) : 0;
