@@ -274,8 +274,7 @@ TEST_P(ModuleContractViews, WorksFromTheModule) {
     RunContract(battle, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, ModuleContractViews, testing::ValuesIn(CONTRACTS),
-                         [](const testing::TestParamInfo<Contract>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calls, ModuleContractViews, testing::ValuesIn(CONTRACTS), ContractName);
 
 /// A socket of the loopback address on a port of the system's choice, which waits a second at most for what comes.
 struct LoopbackSocket {

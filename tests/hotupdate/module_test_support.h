@@ -87,3 +87,16 @@ inline void RunContract(BattleFixture& battle, const Contract& contract) {
         ADD_FAILURE() << error.what();
     }
 }
+
+/// Runs the case on a battle with the sample's tables and the built-in content.
+inline void RunSampleContract(const Contract& contract) {
+    BattleFixture battle;
+    battle.tables.LoadSample();
+    battle.tables.FillLookupMaps();
+    RunContract(battle, contract);
+}
+
+/// A case's test name.
+inline std::string ContractName(const testing::TestParamInfo<Contract>& info) {
+    return info.param.name;
+}
