@@ -148,6 +148,17 @@ private:
     void WorkOutBounds();
     void MeasurePaths();
 
+    static constexpr float FRAME = 1.0f / 60;
+    /// Those of the sample that the items open, one of each class; the stones go into these.
+    static constexpr int BATTLE_TOWERS[] = {1, 4, 6, 7};
+    static constexpr int PETS = 7;
+
+    static GameManager& Game() { return GameManager::Instance(); }
+    template <class T>
+    static T& Manager() {
+        return *Game().Get<T>();
+    }
+
     template <class T>
     T Pick(const std::vector<T>& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(m_random)];
