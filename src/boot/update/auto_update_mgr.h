@@ -17,6 +17,7 @@
 #include "framework/state_mgr.h"
 #include "framework/tasks/task_list.h"
 
+class ResInstall;
 class WWWFileLoadTask;
 
 namespace AutoUpdate {
@@ -113,12 +114,12 @@ public:
     void UpdateToUpdateTxt(const std::vector<ResListFile::ResDiffInfo>& newInfos);
     void ClearDownList() { m_UpdateFile.Clear(); }
 
-    // The steps that install a finished download, in their order. Whichever of them the process dies in, the version
-    // file still differs from the CDN's or all is installed. Without a server list the first three do nothing.
-    void RemoveLocalFilesFromDiffServerFileList();
-    void ChangeUpdateFileNames();
-    void ServerFileListToClientFileList();
-    void ServerResVerToClientResVer();
+    // The steps that install a finished download, in their order. The first four stage their changes in `install`,
+    // which puts them all in place at once, or none. Without a server list the first three do nothing.
+    void RemoveLocalFilesFromDiffServerFileList(ResInstall& install);
+    void ChangeUpdateFileNames(ResInstall& install);
+    void ServerFileListToClientFileList(ResInstall& install);
+    void ServerResVerToClientResVer(ResInstall& install);
     void RemoveUpdateTxt();
 
     int ThreadCount() const { return m_ThreadCount; }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "boot/update/auto_update_mgr.h"
+#include "boot/update/files/res_install.h"
 #include "boot/update/files/update_folder.h"
 #include "platform/storage/files.h"
 #include "platform/text/strings.h"
@@ -87,34 +88,39 @@ void AutoUpdateMgr::UpdateToUpdateTxt(const std::vector<ResListFile::ResDiffInfo
     if (m_UpdateFile.UpdateToRemoveFiles(newInfos)) m_UpdateFile.SaveToLastFile();
 }
 
-void AutoUpdateMgr::RemoveLocalFilesFromDiffServerFileList() {
+void AutoUpdateMgr::RemoveLocalFilesFromDiffServerFileList(ResInstall& install) {
     if (m_ServerResListFile.GetIter().empty()) return;
     for (const ResListFile::ResDiffInfo& local : m_LocalResListFile.AllToDiffInfos()) {
         if (m_ServerResListFile.GetIter().contains(local.fileName)) continue;
         m_LocalResListFile.RemoveKey(local.fileName);
-        RemoveRegularFile(PersistentFile(local.fileName));
+        install.Remove(local.fileName);
     }
 }
 
-void AutoUpdateMgr::ChangeUpdateFileNames() {
+void AutoUpdateMgr::ChangeUpdateFileNames(ResInstall& install) {
     for (const auto& [contentMd5, item] : m_UpdateFile.GetIter()) {
-        if (const auto* keys = FindValue(m_ServerResListFile.GetFileContentMd5Iter(), contentMd5)) {
-            InstallDownload(contentMd5, *keys);
+        const auto* keys = FindValue(m_ServerResListFile.GetFileContentMd5Iter(), contentMd5);
+        const std::filesystem::path download = PersistentFile(contentMd5);
+        if (!keys || !FileExists(download)) continue;
+        for (const std::string& key : *keys) {
+            install.PutFile(key, download);
         }
+        // Unless the content's name is also the key of an installed file.
+        if (!m_ServerResListFile.GetIter().contains(contentMd5)) install.DropAfter(contentMd5);
     }
 }
 
-void AutoUpdateMgr::ServerFileListToClientFileList() {
+void AutoUpdateMgr::ServerFileListToClientFileList(ResInstall& install) {
     if (m_ServerResListFile.GetIter().empty()) return;
     m_LocalResListFile.Load(m_ServerResListFile);
     m_ServerResListFile.Clear();
-    m_LocalResListFile.SaveToFile(PersistentFile(_cFileListTxt));
+    install.PutText(std::string(_cFileListTxt), m_LocalResListFile.ToText());
 }
 
-void AutoUpdateMgr::ServerResVerToClientResVer() {
+void AutoUpdateMgr::ServerResVerToClientResVer(ResInstall& install) {
     if (IsVersionNoUpdate()) return;
-    ReplaceFile(PersistentFile(_cVersionTxt),
-                fmt::format("res={}\r\nfileList={}", CurrServeResrVersion, ServerFileListContentMd5));
+    install.PutText(std::string(_cVersionTxt),
+                    fmt::format("res={}\r\nfileList={}", CurrServeResrVersion, ServerFileListContentMd5));
     LocalResVersion = CurrServeResrVersion;
     LocalFileListContentMd5 = ServerFileListContentMd5;
 }

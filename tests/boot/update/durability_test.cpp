@@ -57,6 +57,8 @@ TEST_F(UpdateDurabilityThreads, FullOrBlockedDiskNamesTheFileAndKeepsTheInstalle
          },
          Md5Hex(big), "File too large"},
         {"a folder where a download goes", blocked(Md5Hex("new")), Md5Hex("new"), "Is a directory"},
+        // Once everything has arrived, and after "changed.ab" has been swapped in.
+        {"a folder where an installed file goes", blocked("new.ab"), "new.ab", "Is a directory"},
     };
     for (const Case& fault : cases) {
         log.Clear();

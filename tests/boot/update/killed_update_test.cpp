@@ -25,27 +25,39 @@ private:
     ChildProcess m_client{{BuildPath("bin/doomed_update"), cdn.Url(), folders.persistent.Path()}};
 };
 
-TEST_F(KilledUpdate, NextRunEndsIdenticalWithTheCdnWhicheverFileOperationWasTheLast) {
+/// The files of the two versions, under their own names: what the game reads.
+FileSet GameFiles(const FileSet& onDisk, const FileSet& older, const FileSet& newer) {
+    FileSet game;
+    for (const auto& [name, content] : onDisk) {
+        if (older.contains(name) || newer.contains(name)) game[name] = content;
+    }
+    return game;
+}
+
+TEST_F(KilledUpdate, NextStartHasOneVersionWholeAndThenEndsIdenticalWithTheCdnWhicheverFileOperationWasTheLast) {
     Install("1", {{"kept.ab", "kept"}, {"changed.ab", "old"}, {"dropped.ab", "dropped"}});
     const FileSet installed = OnDisk();
     Publish("2", {{"kept.ab", "kept"}, {"changed.ab", Noise(150'000)}, {"twin1.ab", "twin"}, {"twin2.ab", "twin"}});
 
-    int operation = 1, halfInstalled = 0;
+    int operation = 1, midInstall = 0;
     for (; KillAt(operation) && !HasFailure(); ++operation) {
         SCOPED_TRACE(operation);
-        const FileSet wreck = OnDisk();
-        halfInstalled += wreck.at("version.txt") == installed.at("version.txt") && wreck.at("changed.ab") != "old";
+        midInstall += OnDisk().contains(".install/journal");
 
+        // A start without the CDN: the version it loads is the old one or the new one, and not a mix.
         RestartClient();
+        Start(1, "no address");
+        EXPECT_FALSE(Finish().Ended());
+        const FileSet loaded = GameFiles(OnDisk(), installed, Published());
+        EXPECT_TRUE(loaded == installed || loaded == Published())
+            << SameFiles(loaded, installed).message() << SameFiles(loaded, Published()).message();
+
         EXPECT_TRUE(Run().Ended());
-        FileSet repaired = OnDisk();
-        // Killed in the very last step: the journal stays, unread, until the next update.
-        if (wreck.at("version.txt") == Published().at("version.txt")) repaired.erase("update.txt");
-        EXPECT_TRUE(SameFiles(repaired, Published()));
+        EXPECT_TRUE(SameFiles(OnDisk(), Published()));
         Restore(installed);
     }
     EXPECT_TRUE(SameFiles(OnDisk(), Published()));
-    EXPECT_GT(halfInstalled, 0) << "none of " << operation << " kills fell between the renames and the version file";
+    EXPECT_GT(midInstall, 0) << "none of " << operation << " kills fell while the files were swapped";
 }
 
 }  // namespace

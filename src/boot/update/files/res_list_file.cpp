@@ -73,13 +73,17 @@ bool ResListFile::LoadFromFile(const std::string& fileName) {
 
 bool ResListFile::SaveToFile(const std::string& fileName) const {
     if (fileName.empty()) return false;
+    ReplaceFile(fileName, ToText());
+    return true;
+}
+
+std::string ResListFile::ToText() const {
     std::string text;
     for (const auto& [key, info] : m_FileMd5Map) {
         text += fmt::format("{}={};{};{}\r\n", key, info.fileContentMd5, info.fileSize,
                             info.isFirstDown ? "True" : "False");
     }
-    ReplaceFile(fileName, text);
-    return true;
+    return text;
 }
 
 void ResListFile::Clear() {

@@ -34,6 +34,8 @@ public:
     bool LoadFromFile(const std::string& fileName);
     /// False for an empty name.
     bool SaveToFile(const std::string& fileName) const;
+    /// What `SaveToFile` writes.
+    std::string ToText() const;
     void Clear();
 
     const OrderedMap<std::string, ResInfo>& GetIter() const { return m_FileMd5Map; }

@@ -1,13 +1,18 @@
 #include "boot/update/states/closing_states.h"
 
+#include "boot/update/files/res_install.h"
+
 namespace AutoUpdate {
 
 void AutoUpdateFinishState::Enter(AutoUpdateMgr& target) {
     target.Attempt(AutoUpdateErrorType::auError_FileDown, [&] {
-        target.RemoveLocalFilesFromDiffServerFileList();
-        target.ChangeUpdateFileNames();
-        target.ServerFileListToClientFileList();
-        target.ServerResVerToClientResVer();
+        ResInstall install(target.WritePath());
+        target.RemoveLocalFilesFromDiffServerFileList(install);
+        target.ChangeUpdateFileNames(install);
+        target.ServerFileListToClientFileList(install);
+        target.ServerResVerToClientResVer(install);
+        install.DropAfter(std::string(AutoUpdateMgr::_cUpdateTxt));
+        install.Commit();
         target.RemoveUpdateTxt();
         target.EndAutoUpdate();
     });

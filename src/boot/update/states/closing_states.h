@@ -4,7 +4,7 @@
 
 namespace AutoUpdate {
 
-/// Installs what has been downloaded. After a file error the old version file stands, so the next run tries again.
+/// Installs what has been downloaded, all of it or, after a file error, nothing, so that the next run tries again.
 class AutoUpdateFinishState : public AutoUpdateBaseState {
 public:
     void Enter(AutoUpdateMgr& target) override;

@@ -1,6 +1,7 @@
 #include "boot/update/states/prepare_state.h"
 
 #include "boot/client_version.h"
+#include "boot/update/files/res_install.h"
 #include "boot/update/files/update_folder.h"
 #include "platform/storage/files.h"
 #include "platform/storage/preferences.h"
@@ -39,6 +40,7 @@ void AutoUpdatePrepareState::ReadPackageFile(std::string_view fileName, PackageF
 
 void AutoUpdatePrepareState::OnPackageVersion(const WWWFileLoadTask& task) {
     RemoveStaleDrafts(AutoUpdateMgr::Instance().WritePath());
+    ResInstall::Recover(AutoUpdateMgr::Instance().WritePath());
     if (task.IsOk()) CheckClientVersion();
     InstallIfMissing(task, m_VersionName);
     if (FileExists(m_FileListName)) return ToNextState();
