@@ -14,16 +14,15 @@
 #include "battle/stage/phase_manager.h"
 #include "combat/attacks/tower_attack_mode_bounce.h"
 #include "combat/monsters/monster_health.h"
-#include "combat/projectiles/projectile_behavior.h"
 #include "combat/towers/tower_behavior.h"
 #include "config/rows/rune_stone_rows.h"
 #include "config/tables/config_finder.h"
-#include "effects/buffs/ubuff_data_store.h"
 #include "effects/cycle_skills/cycle_skill_manager.h"
 #include "effects/skills/skill_manager.h"
 #include "runestones/rune_stone_effector_factory.h"
 #include "runestones/rune_stone_manager.h"
 #include "support/log_capture.h"
+#include "support/login_objects.h"
 
 namespace OrvixLogic {
 namespace {
@@ -216,36 +215,13 @@ protected:
     /// What the login made and nobody may hold after its logout: the managers, the units with their components and
     /// buffs, the suits in effect, the pet's skills and the cycle skills.
     std::vector<Weak<const Object>> LoginObjects() {
-        std::vector<Weak<const Object>> objects;
+        std::vector<Weak<const Object>> objects = BattleObjects();
         for (const Ref<IManager>& manager : std::exchange(managers, {}))
             objects.push_back(Share(ObjectOf(manager.get())));
-        const auto addUnit = [&objects](const Ref<UnitEntity>& unit) {
-            objects.push_back(unit);
-            for (int index = 0; index < unit->ComponentCount(); ++index)
-                objects.push_back(unit->ComponentAt(index));
-            if (const Ref<UnitBuffController> buffs = unit->GetComponent<UnitBuffController>()) {
-                for (const Ref<UBuffDataStore>& buff : buffs->BuffList())
-                    objects.push_back(buff);
-            }
-        };
-        for (const Ref<TowerBehavior>& tower : Towers().GetAllTowers(true))
-            addUnit(tower);
-        for (const Ref<TowerBehavior>& other : Towers().GetOtherTowers())
-            addUnit(other);
-        for (const Ref<MonsterBehavior>& monster : Monsters().GetAllMonster())
-            addUnit(monster);
-        for (const Ref<ProjectileBehavior>& shot : Projectiles().AllProjectile())
-            addUnit(shot);
         for (const auto& [tower, recipe] : dealt) {
             if (const Ref<IRuneStoneEffector> suit = Runes().GetRuneStoneEffector(recipe.type))
                 objects.push_back(Share(ObjectOf(suit.get())));
         }
-        for (const Ref<USkill>& skill : Game().Get<SkillManager>()->SkillList()) {
-            objects.push_back(skill);
-            objects.push_back(skill->m_skillController);
-        }
-        for (const Ref<UCycleChangeSkillDataStore>& store : Game().Get<CycleSkillManager>()->AllSkillList())
-            objects.push_back(store);
         return objects;
     }
 

@@ -7,22 +7,14 @@
 #include "battle/map/game_map_manager.h"
 #include "battle/stage/phase_manager.h"
 #include "combat/attacks/tower_attack_mode_bounce.h"
-#include "combat/monsters/monster_behavior.h"
 #include "combat/monsters/monster_manager.h"
-#include "combat/projectiles/projectile_behavior.h"
-#include "combat/projectiles/projectile_manager.h"
-#include "combat/towers/tower_behavior.h"
-#include "combat/towers/tower_manager.h"
-#include "effects/buffs/ubuff_data_store.h"
-#include "effects/buffs/unit_buff_controller.h"
-#include "effects/cycle_skills/cycle_skill_manager.h"
-#include "effects/skills/skill_manager.h"
 #include "framework/timers/timer_manager.h"
 #include "platform/animation/tween.h"
 #include "platform/scene/scene_pool.h"
 #include "presentation/views/simple_obj_pool.h"
 #include "runestones/rune_stone_effector.h"
 #include "runestones/rune_stone_manager.h"
+#include "support/login_objects.h"
 #include "support/random_player.h"
 
 // The random player's checks: the stage's flow after every frame, the coins and the log after every step, and what a
@@ -86,36 +78,15 @@ void RandomPlayer::CheckStep() {
 }
 
 std::vector<Weak<const Object>> RandomPlayer::LoginObjects() const {
-    std::vector<Weak<const Object>> objects;
+    std::vector<Weak<const Object>> objects = BattleObjects();
     for (const Ref<IManager>& manager : m_managers)
         objects.push_back(Share(ObjectOf(manager.get())));
-    const auto addUnit = [&objects](const Ref<UnitEntity>& unit) {
-        objects.push_back(unit);
-        for (int index = 0; index < unit->ComponentCount(); ++index)
-            objects.push_back(unit->ComponentAt(index));
-        if (const Ref<UnitBuffController> buffs = unit->GetComponent<UnitBuffController>()) {
-            for (const Ref<UBuffDataStore>& buff : buffs->BuffList())
-                objects.push_back(buff);
-        }
-    };
-    for (const Ref<TowerBehavior>& tower : Manager<TowerManager>().GetAllTowers(true))
-        addUnit(tower);
-    for (const Ref<MonsterBehavior>& monster : Manager<MonsterManager>().GetAllMonster())
-        addUnit(monster);
-    for (const Ref<ProjectileBehavior>& shot : Manager<ProjectileManager>().AllProjectile())
-        addUnit(shot);
     for (int type = FIRST_RUNE_STONE_EFFECT; type <= LAST_RUNE_STONE_EFFECT; ++type) {
         if (const Ref<IRuneStoneEffector> suit =
                 Manager<RuneStoneManager>().GetRuneStoneEffector(static_cast<ERuneStoneEffectType>(type))) {
             objects.push_back(Share(ObjectOf(suit.get())));
         }
     }
-    for (const Ref<USkill>& skill : Manager<SkillManager>().SkillList()) {
-        objects.push_back(skill);
-        objects.push_back(skill->m_skillController);
-    }
-    for (const Ref<UCycleChangeSkillDataStore>& store : Manager<CycleSkillManager>().AllSkillList())
-        objects.push_back(store);
     return objects;
 }
 
