@@ -1,7 +1,6 @@
 #include "battle/map/game_map_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <stdexcept>
 
@@ -12,7 +11,6 @@
 #include "battle/game_manager.h"
 #include "battle/map/map_partners.h"
 #include "battle/map/map_switch_data.h"
-#include "battle/map/path_data.h"
 #include "battle/map/path_simulation.h"
 #include "battle/saves/game_save_manager.h"
 #include "combat/summons/summon_path_controller.h"
@@ -22,8 +20,6 @@
 #include "framework/common_method_static.h"
 #include "framework/logging/odebug.h"
 #include "framework/timers/timer_manager.h"
-#include "platform/assets/stores/asset_request.h"
-#include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/scene_camera.h"
 #include "platform/render/scene_light.h"
@@ -31,7 +27,6 @@
 #include "presentation/ui_manager.h"
 #include "presentation/views/map_view_controller.h"
 #include "presentation/views/skill_view_manager.h"
-#include "resources/orvix_resource_mgr.h"
 #include "server_client/event.h"
 
 namespace OrvixLogic {
@@ -39,20 +34,8 @@ namespace OrvixLogic {
 namespace {
 
 constexpr char MAP_ROOT[] = "resources/@prefab/MapRoot.prefab";
-constexpr char FACTORY_FOUNDATION[] = "resources/@prefab/FactoryFoundation.prefab";
-constexpr char RECOVER_FOUNDATION[] = "resources/@prefab/RecoverFoundation.prefab";
-constexpr char STAGE_FOUNDATION[] = "resources/@prefab/StageFoundation.prefab";
 constexpr char CURRENT_MAP_EVENT[] = "ntfCurrentMapLoad";
 constexpr char REBORN_EVENT[] = "respReborn";
-
-/// The bench was laid out for a screen of 16:9 and is squeezed sideways for the phones' 2.1653333:1.
-constexpr float CURRENT_ASPECT = 2.1653333f;
-constexpr float DESIGN_ASPECT = 1.7777778f;
-constexpr float FACTORY_SQUEEZE = 0.8210181f;
-/// The first fifteen bench slots are three rows of five around each row's middle slot.
-constexpr int FACTORY_ROWS = 3;
-constexpr int FACTORY_ROW_LENGTH = 5;
-constexpr int FACTORY_ROW_MIDDLE = 2;
 constexpr int FOG_ON = 1;
 
 /// The server's unsigned numbers, kept within an int.
@@ -62,30 +45,6 @@ int Signed(std::uint32_t value) {
 
 std::uint32_t Unsigned(int value) {
     return static_cast<std::uint32_t>(std::max(value, 0));
-}
-
-/// The node at `path` below `parent`; throws, naming both, when there is none.
-Ref<Transform> RequireChild(Transform& parent, std::string_view path) {
-    Ref<Transform> child = parent.FindChild(path);
-    if (!child) throw std::runtime_error(fmt::format("\"{}\" has no node \"{}\"", parent.Name(), path));
-    return child;
-}
-
-/// The id in a monster path's name, "3" or "3_b"; throws for a name that does not begin with one.
-int MonsterPathId(const std::string& name) {
-    const std::string_view digits = std::string_view(name).substr(0, name.find('_'));
-    int id = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    if (error != std::errc{} || end != digits.data() + digits.size()) {
-        throw std::runtime_error(fmt::format("the monster path \"{}\" does not begin with its id", name));
-    }
-    return id;
-}
-
-Ref<PathSimulation> MakePath(const Transform& node) {
-    const Ref<PathData> data = node.Owner().FindComponent<PathData>();
-    if (!data) throw std::runtime_error(fmt::format("the path \"{}\" has no path data", node.Name()));
-    return Make<PathSimulation>(*data);
 }
 
 }  // namespace
@@ -218,89 +177,6 @@ void GameMapManager::LoadMapInfo(const Ref<MapData>& mapData, EMapChangedType ch
     OnPostLoadMap.Raise(changedType, id);
 }
 
-Ref<GameMapManager::MapCache> GameMapManager::CreateMap(int id, const std::string& terrain, const std::string& ground,
-                                                        const std::string& location, const std::string& finishDoor) {
-    const std::string name = std::to_string(id);
-    const Ref<SceneObject> mapObj =
-        Exists(m_gameMapRoot) ? m_gameMapRoot->Owner().CreateChild(name) : SceneObject::Create(name);
-    const Ref<MapCache> map = Make<MapCache>(mapObj);
-    try {
-        BuildMapParts(*map, terrain, ground, location, finishDoor);
-    } catch (...) {
-        mapObj->DestroyNow();
-        throw;
-    }
-    return map;
-}
-
-void GameMapManager::BuildMapParts(MapCache& map, const std::string& terrain, const std::string& ground,
-                                   const std::string& location, const std::string& finishDoor) {
-    const Ref<SceneObject> terrainTemplate = RequireTemplate("resources/@Map/" + terrain + ".prefab");
-    const Ref<SceneObject> groundTemplate = RequireTemplate("resources/@Ground/" + ground + ".prefab");
-    const Ref<SceneObject> layoutTemplate = RequireTemplate("resources/@prefab/" + location + ".prefab");
-    const Ref<SceneObject> door = LoadEffect("DoorEffect");
-    const Ref<SceneObject> finish = LoadEffect(finishDoor);
-    Transform& mapTransform = map.m_mapObj->GetTransform();
-
-    const Ref<SceneObject> terrainObj = terrainTemplate->Instantiate(&mapTransform);
-    terrainObj->SetActive(!m_bOnTestSwitch);
-    door->Instantiate(RequireChild(terrainObj->GetTransform(), "EffectPoint").get());
-    finish->Instantiate(RequireChild(terrainObj->GetTransform(), "FinishPoint").get());
-    groundTemplate->Instantiate(&mapTransform);
-    Transform& layout = layoutTemplate->Instantiate(&mapTransform)->GetTransform();
-
-    if (const Ref<Transform> paths = layout.FindChild("MonsterPath")) BuildMonsterPaths(map, *paths);
-    if (const Ref<Transform> summonPath = layout.FindChild("SummonPath")) BuildSummonPath(map, *summonPath);
-    if (const Ref<Transform> slots = layout.FindChild("Location/Stage")) BuildStageSlots(map, *slots);
-    if (const Ref<Transform> points = layout.FindChild("Location/Custom")) {
-        for (const Ref<Transform>& point : std::vector(points->Children())) {
-            if (!map.m_customLocationMap.emplace(point->Name(), point->Position()).second) {
-                throw std::runtime_error(
-                    fmt::format("the map {} has two points \"{}\"", map.m_mapObj->Name(), point->Name()));
-            }
-        }
-    }
-    m_mapTrans = Share(&terrainObj->GetTransform());
-}
-
-void GameMapManager::BuildMonsterPaths(MapCache& map, Transform& paths) {
-    for (const Ref<Transform>& path : std::vector(paths.Children())) {
-        std::vector<Ref<PathSimulation>> variant;
-        if (path->ChildCount() == 0) {
-            variant.push_back(MakePath(*path));
-        } else {
-            for (const Ref<Transform>& segment : path->Children()) {
-                variant.push_back(MakePath(*segment));
-            }
-        }
-        map.m_monsterPathMap[MonsterPathId(path->Name())].push_back(std::move(variant));
-    }
-}
-
-void GameMapManager::BuildSummonPath(MapCache& map, Transform& paths) {
-    for (const Ref<Transform>& path : paths.Children()) {
-        const Ref<PathData> data = path->Owner().FindComponent<PathData>();
-        if (!data) continue;
-        map.m_summonPath = Make<PathSimulation>(*data);
-        map.m_SummonPathController = Make<SummonPathController>(*map.m_summonPath);
-        return;
-    }
-}
-
-void GameMapManager::BuildStageSlots(MapCache& map, Transform& slots) {
-    const Ref<SceneObject> foundation = RequireTemplate(STAGE_FOUNDATION);
-    const std::vector<Ref<Transform>> children = slots.Children();
-    for (int slot = 0; slot < static_cast<int>(children.size()); ++slot) {
-        Transform& place = *children[static_cast<std::size_t>(slot)];
-        map.m_towerLocationMap[slot] = place.Position();
-        const Ref<SceneObject> built = foundation->Instantiate(&place);
-        if (built->GetTransform().ChildCount() == 0) {
-            throw std::runtime_error(fmt::format("\"{}\" has no lock object", STAGE_FOUNDATION));
-        }
-        map.m_towerLockObjMap[slot] = Share(&built->GetTransform().Child(0)->Owner());
-    }
-}
-
 void GameMapManager::ShowOnly(const MapCache& shown) {
     for (const Ref<MapCache>& map : std::vector(m_mapCacheList)) {
         if (Exists(map->m_mapObj)) map->m_mapObj->SetActive(map.get() == &shown);
@@ -388,104 +264,6 @@ void GameMapManager::respReborn(std::uint32_t errorCode, std::uint8_t mapId, std
     RunSwitch(newMap, {type, world, builderLevel, newLevel, newLevel - 1, CommonMethodStatic::s_openCloudTime_long});
 }
 
-void GameMapManager::StartChallengeWorldBoss(int mapId, int stage, Value maxHealth) {
-    ODebug::Log(fmt::format("挑战世界Boss: 地图 = {}, Boss关卡 = {}, Boss血量 = {}", mapId, stage, maxHealth.Dump()));
-    const Ref<MapData> newMap = FindMap(mapId, "the world boss");
-    if (!newMap) return;
-    const Ref<UWorldBossData> boss = Make<UWorldBossData>();
-    boss->m_iNewMap = mapId;
-    boss->m_iBossStage = stage;
-    boss->m_maxHealth = maxHealth;
-    RunSwitch(newMap, {EMapChangedType::InWorldBoss, boss, 1, 1, 0, CommonMethodStatic::s_openCloudTime_short});
-}
-
-void GameMapManager::EndChallengeWorldBoss() {
-    ODebug::Log("挑战世界Boss结束");
-    const Ref<MapData> newMap = FindMap(m_manager->m_role->cur_map(), "the world boss's end");
-    if (newMap)
-        RunSwitch(newMap, {EMapChangedType::OutWorldBoss, nullptr, 1, 1, 0, CommonMethodStatic::s_openCloudTime_short});
-}
-
-void GameMapManager::StartCycleChallenge(int mapId, int buffId) {
-    ODebug::Log(fmt::format("开始循环挑战: 地图 = {}, Buff = {}", mapId, buffId));
-    const Ref<MapData> newMap = FindMap(mapId, "the cycle challenge");
-    if (!newMap) return;
-    const Ref<UCycleChallengeData> challenge = Make<UCycleChallengeData>();
-    challenge->m_buffId = buffId;
-    RunSwitch(newMap,
-              {EMapChangedType::InCycleChallenge, challenge, 1, 1, 0, CommonMethodStatic::s_openCloudTime_short});
-}
-
-void GameMapManager::EndCycleChallenge() {
-    ODebug::Log("结束循环挑战");
-    const Ref<MapData> newMap = FindMap(m_manager->m_role->cur_map(), "the cycle challenge's end");
-    if (newMap)
-        RunSwitch(newMap,
-                  {EMapChangedType::OutCycleChallenge, nullptr, 1, 1, 0, CommonMethodStatic::s_openCloudTime_short});
-}
-
-void GameMapManager::RunSwitch(const Ref<MapData>& newMap, const MapSwitch& mapSwitch) {
-    const int oldMap = m_iCurrentMap;
-    const int newId = newMap->ID;
-    LoadMapInfo(newMap, mapSwitch.changedType);
-    if (oldMap != newId) {
-        if (const Ref<SceneObject> shown = MapObject(newId); Exists(shown)) shown->SetActive(false);
-        if (const Ref<SceneObject> left = MapObject(oldMap); Exists(left)) left->SetActive(true);
-    }
-    BigValueCacheManager::OnBuilderLevelChanged(mapSwitch.builderLevel, true);
-    BigValueCacheManager::OnCurrentMapLevelChanged(mapSwitch.mapLevel, mapSwitch.cachedMaxLevel, true);
-    OnMapChanging.Raise(mapSwitch.changedType, mapSwitch.payload);
-
-    TimerManager& clock = TimerManager::Instance();
-    const int swap = InnerTimerHelper::AddTimer(
-        clock, CommonMethodStatic::s_closeCloudTime,
-        TimerAction(this, [this, oldMap, newId](int id) { SwapMaps(oldMap, newId, id); }), this);
-    m_timerList.push_back(swap);
-    m_swapTimerList.push_back(swap);
-    const int finish =
-        InnerTimerHelper::AddTimer(clock, CommonMethodStatic::s_closeCloudTime + mapSwitch.openTime,
-                                   TimerAction(this, [this, mapSwitch](int id) { FinishSwitch(mapSwitch, id); }), this);
-    m_timerList.push_back(finish);
-}
-
-void GameMapManager::SwapMaps(int oldMap, int newMap, int timerId) {
-    std::erase(m_timerList, timerId);
-    std::erase(m_swapTimerList, timerId);
-    if (oldMap != newMap && m_mapCacheMap.contains(oldMap)) DropMap(oldMap);
-    if (const Ref<SceneObject> shown = MapObject(newMap); Exists(shown)) shown->SetActive(true);
-    UnloadUnheldAssets();
-}
-
-void GameMapManager::FinishSwitch(const MapSwitch& mapSwitch, int timerId) {
-    std::erase(m_timerList, timerId);
-    OnMapChangeFinish.Raise(mapSwitch.changedType, mapSwitch.payload);
-}
-
-void GameMapManager::FinishPendingSwaps() {
-    for (const int swap : std::vector(m_swapTimerList)) {
-        InnerTimerHelper::RemoveTimer(TimerManager::Instance(), swap, true);
-    }
-}
-
-void GameMapManager::DropMap(int mapId) {
-    const Ref<MapCache> map = m_mapCacheMap.at(mapId);
-    for (const auto& [id, variants] : map->m_monsterPathMap) {
-        for (const std::vector<Ref<PathSimulation>>& variant : variants) {
-            for (const Ref<PathSimulation>& segment : variant) {
-                segment->ClearCache();
-            }
-        }
-    }
-    if (map->m_SummonPathController) map->m_SummonPathController->ClearCache();
-    map->m_towerLocationMap.clear();
-    map->m_towerLockObjMap.clear();
-    map->m_customLocationMap.clear();
-    map->m_monsterPathMap.clear();
-    if (Exists(map->m_mapObj)) map->m_mapObj->Destroy();
-    m_mapCacheMap.erase(mapId);
-    std::erase(m_mapCacheList, map);
-}
-
 Ref<MapData> GameMapManager::FindMap(int mapId, std::string_view source) const {
     Ref<MapData> row = IndexerStatic::GetMapInfo(mapId);
     if (!row) ODebug::LogError(fmt::format("{} names the map {}, which has no row", source, mapId));
@@ -495,22 +273,6 @@ Ref<MapData> GameMapManager::FindMap(int mapId, std::string_view source) const {
 bool GameMapManager::InChallenge() const {
     const RoleData& role = *m_manager->m_role;
     return role.in_world_boss() || role.in_cycle_challenge();
-}
-
-Ref<SceneObject> GameMapManager::LoadTemplate(const std::string& path) const {
-    return OrvixResourceMgr::Instance().LoadResource<SceneObject>(path, ResourceCacheType::rctRefAdd);
-}
-
-Ref<SceneObject> GameMapManager::RequireTemplate(const std::string& path) const {
-    Ref<SceneObject> loaded = LoadTemplate(path);
-    if (!loaded) throw std::runtime_error(fmt::format("there is no template \"{}\"", path));
-    return loaded;
-}
-
-Ref<SceneObject> GameMapManager::LoadEffect(const std::string& name) {
-    Ref<SceneObject>& effect = m_effectTemplates[name];
-    if (!Exists(effect)) effect = RequireTemplate("resources/@effect/" + name + ".prefab");
-    return effect;
 }
 
 void GameMapManager::Login_Sycn_Phase(RoleData& role) {
@@ -541,54 +303,6 @@ void GameMapManager::Awake(GameManager& manager) {
         ODebug::LogWarning(fmt::format("there is no template \"{}\": the maps have no bench", MAP_ROOT));
     }
     m_mapStartTime = m_saveStore ? m_saveStore->GetMapTime() : CommonMethodStatic::Now();
-}
-
-void GameMapManager::BuildFactory(Transform& factory) {
-    const Ref<SceneObject> fullEffect = LoadEffect("FullEffect");
-    const Ref<SceneObject> foundation = RequireTemplate(FACTORY_FOUNDATION);
-    const Ref<SceneObject> recover = RequireTemplate(RECOVER_FOUNDATION);
-    ODebug::Log(fmt::format("cur: {}, def: {}, scale: {}", CURRENT_ASPECT, DESIGN_ASPECT, FACTORY_SQUEEZE));
-    SqueezeFactoryRows(factory);
-    const std::vector<Ref<Transform>> children = factory.Children();
-    for (int slot = 0; slot < static_cast<int>(children.size()); ++slot) {
-        Transform& place = *children[static_cast<std::size_t>(slot)];
-        if (slot + 1 == static_cast<int>(children.size())) {
-            m_mapViewController->SetRecoverAnimator(recover->Instantiate(&place)->GetTransform());
-            break;
-        }
-        m_factoryLocationMap[slot] = place.Position();
-        Transform& built = foundation->Instantiate(&place)->GetTransform();
-        const Ref<Transform> unlock = RequireChild(built, "Unlock");
-        m_factoryLockObjMap[slot] = Share(&RequireChild(built, "Lock")->Owner());
-        m_factoryUnLockObjMap[slot] = Share(&unlock->Owner());
-        const Ref<SceneObject> effect = fullEffect->Instantiate(unlock.get());
-        effect->GetTransform().SetLocalPosition(Vector3::ZERO);
-        effect->SetActive(false);
-        m_fullEffectObjList.push_back(effect);
-    }
-    m_factoryLocationCount = static_cast<int>(m_factoryLocationMap.size());
-}
-
-void GameMapManager::SqueezeFactoryRows(Transform& factory) {
-    const auto squeezeCollider = [](Transform& slot) {
-        const Ref<BoxCollider> collider = slot.Owner().FindComponent<BoxCollider>();
-        if (!collider) throw std::runtime_error(fmt::format("the bench slot \"{}\" has no box collider", slot.Name()));
-        const Vector3 size = collider->Size();
-        collider->SetSize({size.x * FACTORY_SQUEEZE, size.y, size.z});
-    };
-    const int slots = factory.ChildCount() - 1;  // The last child is the recover point.
-    for (int row = 0; row < FACTORY_ROWS; ++row) {
-        const int first = row * FACTORY_ROW_LENGTH;
-        if (slots < first + FACTORY_ROW_LENGTH) return;
-        Transform& middle = *factory.Child(first + FACTORY_ROW_MIDDLE);
-        squeezeCollider(middle);
-        for (int place = first; place < first + FACTORY_ROW_LENGTH; ++place) {
-            if (place == first + FACTORY_ROW_MIDDLE) continue;
-            Transform& side = *factory.Child(place);
-            side.SetPosition(middle.Position() + (side.Position() - middle.Position()) * FACTORY_SQUEEZE);
-            squeezeCollider(side);
-        }
-    }
 }
 
 void GameMapManager::Start() {}
