@@ -21,7 +21,6 @@
 #include "platform/render/scene_camera.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scenes.h"
-#include "platform/script/module_compiler.h"
 #include "platform/storage/files.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/pointer.h"
@@ -112,9 +111,7 @@ end
 class SampleGameModule : public testing::Test {
 protected:
     SampleGameModule() {
-        ModuleSources sources = ReadModuleSources(SourcePath("sample/module"));
-        sources["test/server.lua"] = SERVER;
-        StartModule(sources);
+        StartSampleModule("test/server.lua", SERVER);
         battle.tables.LoadSample();
         NameConfig::Instance().InitConfig();  // As the boot does once the tables have loaded: the lookup maps.
         GameManager::OnBeforeInitManager = [this] { order.push_back("Login"); };

@@ -6,11 +6,9 @@
 
 #include "config/records/skill_data.h"
 #include "effects/skills/skill_manager.h"
-#include "platform/script/module_compiler.h"
 #include "server_client/server_records.h"
 #include "support/battle_fixture.h"
 #include "support/log_capture.h"
-#include "support/paths.h"
 #include "support/test_module.h"
 
 namespace OrvixLogic {
@@ -40,9 +38,7 @@ end
 class SampleSkillsTest : public testing::Test {
 protected:
     SampleSkillsTest() {
-        ModuleSources sources = ReadModuleSources(SourcePath("sample/module"));
-        sources["test/skills.lua"] = SKILLS;
-        StartModule(sources);
+        StartSampleModule("test/skills.lua", SKILLS);
         battle.tables.LoadSample();
         battle.tables.FillLookupMaps();
     }

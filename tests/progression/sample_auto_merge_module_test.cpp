@@ -9,11 +9,9 @@
 #include "combat/towers/tower_behavior.h"
 #include "combat/towers/tower_manager.h"
 #include "framework/common_method_static.h"
-#include "platform/script/module_compiler.h"
 #include "progression/auto_combine/auto_combine_manager.h"
 #include "support/battle_fixture.h"
 #include "support/log_capture.h"
-#include "support/paths.h"
 #include "support/test_module.h"
 
 namespace OrvixLogic {
@@ -54,9 +52,7 @@ end
 class SampleAutoMergeModule : public testing::Test {
 protected:
     SampleAutoMergeModule() {
-        ModuleSources sources = ReadModuleSources(SourcePath("sample/module"));
-        sources["test/entry.lua"] = ENTRY;
-        StartModule(sources);
+        StartSampleModule("test/entry.lua", ENTRY);
         battle.tables.LoadSample();
         battle.tables.FillLookupMaps();
     }

@@ -7,14 +7,12 @@
 #include "battle/game_manager.h"
 #include "config/records/hero_data.h"
 #include "config/role_data.h"
-#include "platform/script/module_compiler.h"
 #include "progression/auto_combine/auto_combine_manager.h"
 #include "progression/heroes/hero_manager.h"
 #include "progression/relics/relictor_manager.h"
 #include "progression/science/science_tree_manager.h"
 #include "support/battle_fixture.h"
 #include "support/log_capture.h"
-#include "support/paths.h"
 #include "support/test_module.h"
 
 namespace OrvixLogic {
@@ -79,9 +77,7 @@ end
 class SampleProgressionModule : public testing::Test {
 protected:
     SampleProgressionModule() {
-        ModuleSources sources = ReadModuleSources(SourcePath("sample/module"));
-        sources["test/server.lua"] = SERVER;
-        StartModule(sources);
+        StartSampleModule("test/server.lua", SERVER);
         battle.tables.LoadSample();
         battle.tables.FillLookupMaps();
     }

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/script/module_compiler.h"
 #include "runestones/rune_stone_manager.h"
 #include "support/battle_fixture.h"
 #include "support/log_capture.h"
-#include "support/paths.h"
 #include "support/test_module.h"
 
 namespace OrvixLogic {
@@ -34,9 +32,7 @@ end
 class SampleStonesTest : public testing::Test {
 protected:
     SampleStonesTest() {
-        ModuleSources sources = ReadModuleSources(SourcePath("sample/module"));
-        sources["test/stones.lua"] = STONES;
-        StartModule(sources);
+        StartSampleModule("test/stones.lua", STONES);
         battle.tables.LoadSample();
         battle.tables.FillLookupMaps();
     }

@@ -6,10 +6,17 @@
 #include "hotupdate/ref_type.h"
 #include "platform/script/script_class.h"
 #include "platform/script/script_error.h"
+#include "support/paths.h"
 
 void StartModule(const ModuleSources& sources) {
     const Bytes module = CompileModule(sources);
     hotMgr::InitFrom([&] { return module; });
+}
+
+void StartSampleModule(const std::string& name, std::string_view text) {
+    ModuleSources sources = ReadModuleSources(SourcePath("sample/module"));
+    sources[name] = text;
+    StartModule(sources);
 }
 
 // The declaration shares the first line, so that errors give the lines of `text`.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,9 @@
 /// Compiles the sources and starts them as the hot-update module, as the boot would. The reset after each test closes
 /// it. A module that fails only logs, as it does in the game.
 void StartModule(const ModuleSources& sources);
+
+/// The sample's module with one file more, `name` of `text`, started as above.
+void StartSampleModule(const std::string& name, std::string_view text);
 
 /// One file, "main.lua", in which `App` is the entry class, declared already.
 void StartModule(std::string_view text);
