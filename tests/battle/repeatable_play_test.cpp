@@ -72,7 +72,7 @@ void WriteLongerMap(const TestContent& content) {
 /// tower of every attack mode on the stage, the battle towers' Myth items and rune-stone suits, every pet with the
 /// battle pet casting its skills, every science node, every relic with enchants, a hero, and an automatic-merge window
 /// for the whole play, into which a tower is built on the bench every two seconds.
-class RepeatablePlayTest : public SampleBattleTest {
+class RepeatablePlayTest : public PetCastingBattleTest {
 protected:
     RepeatablePlayTest() {
         WriteLongerMap(battle.content);
@@ -82,7 +82,6 @@ protected:
         battle.state->artifactLevel = 1;
         battle.state->autoMergeCount = 1;
         battle.state->autoMergeEndTime = battle.ServerSeconds() + 2 * GAME_MINUTES * 60;
-        battle.role->reqUseSkill = [this](std::uint8_t id, std::uint32_t /*level*/) { casts.push_back(id); };
         battle.role->ntfPassStage = [this](std::uint32_t /*level*/) { bossBeaten = true; };
         Random::Seed(SEED);
     }
@@ -159,24 +158,6 @@ protected:
             ASSERT_GE(Towers().SpawnAtStage(STAGE_TOWERS[slot], slot, SpawnTowerType::TrySpawn), 0) << slot;
     }
 
-    /// Casts every skill of the battle pet that does not cool down, at the first monster or tower where it needs a
-    /// target, and answers each request as the server does.
-    void CastPetSkills() {
-        SkillManager& skills = *Game().Get<SkillManager>();
-        for (int index = 0; index < static_cast<int>(skills.SkillList().size()); ++index) {
-            if (skills.SkillList()[static_cast<std::size_t>(index)]->m_cooldown() > 0) continue;
-            ESkillSpellResult result = skills.TrySpell(index);
-            if (result == ESkillSpellResult::InvalidTarget && !Monsters().GetAllMonster().empty())
-                result = skills.TrySpell(index, Monsters().GetAllMonster().front()->position);
-            if (result == ESkillSpellResult::InvalidTarget && !Towers().GetStageTowers().empty())
-                skills.TrySpell(index, Ref<UnitEntity>(Towers().GetStageTowers().front()));
-        }
-        for (const int skill : std::exchange(casts, {})) {
-            battle.Deliver("respUseSkill", {std::uint32_t{0}, skill, battle.ServerSeconds() + 20});
-            ++answered;
-        }
-    }
-
     /// A minute of game time, as the module plays it: the pet's skills every second, a tower built or sold every two
     /// and a merge asked for in every frame.
     void PlayMinute() {
@@ -209,8 +190,6 @@ protected:
             merged = merged || tower->m_attacker->Level() > built;
     }
 
-    std::vector<int> casts;  ///< The skill ids of the cast requests not answered yet.
-    int answered = 0;
     bool bossBeaten = false;  ///< The server's reward is due.
     int bosses = 0;
     bool summoned = false;

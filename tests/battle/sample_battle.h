@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include "combat/monsters/monster_behavior.h"
 #include "combat/monsters/monster_manager.h"
 #include "combat/projectiles/projectile_manager.h"
+#include "combat/towers/tower_behavior.h"
 #include "combat/towers/tower_manager.h"
 #include "effects/buffs/monster_buff_controller.h"
+#include "effects/skills/skill_manager.h"
 #include "server_client/server_records.h"
 #include "support/battle_fixture.h"
 
@@ -100,6 +103,36 @@ protected:
     BattleFixture battle;
     /// Those whose classes the items open.
     std::vector<int> battleTowers = {1};
+};
+
+/// The sample with a battle pet whose skills the test casts: the role's cast requests are noted, and
+/// `CastPetSkills` casts and answers them.
+class PetCastingBattleTest : public SampleBattleTest {
+protected:
+    PetCastingBattleTest() {
+        battle.role->reqUseSkill = [this](std::uint8_t id, std::uint32_t /*level*/) { casts.push_back(id); };
+    }
+
+    /// Casts every skill of the battle pet that does not cool down, at the first monster or tower where it needs a
+    /// target, and answers each request as the server does.
+    void CastPetSkills() {
+        SkillManager& skills = *Game().Get<SkillManager>();
+        for (int index = 0; index < static_cast<int>(skills.SkillList().size()); ++index) {
+            if (skills.SkillList()[static_cast<std::size_t>(index)]->m_cooldown() > 0) continue;
+            ESkillSpellResult result = skills.TrySpell(index);
+            if (result == ESkillSpellResult::InvalidTarget && !Monsters().GetAllMonster().empty())
+                result = skills.TrySpell(index, Monsters().GetAllMonster().front()->position);
+            if (result == ESkillSpellResult::InvalidTarget && !Towers().GetStageTowers().empty())
+                skills.TrySpell(index, Ref<UnitEntity>(Towers().GetStageTowers().front()));
+        }
+        for (const int skill : std::exchange(casts, {})) {
+            battle.Deliver("respUseSkill", {std::uint32_t{0}, skill, battle.ServerSeconds() + 20});
+            ++answered;
+        }
+    }
+
+    std::vector<int> casts;  ///< The skill ids of the cast requests not answered yet.
+    int answered = 0;
 };
 
 }  // namespace OrvixLogic

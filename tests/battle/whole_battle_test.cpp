@@ -36,13 +36,12 @@ constexpr int BOSS = 5;         ///< The sample's boss.
 /// stones whose recipe is a suit drawn from every type that the factory builds, the battle pet casting its skills
 /// through the server's answers, and the cycle challenge with every cycle skill raised; then the world boss, the
 /// cycle challenge, the way back and a rebirth, and a logout in full swing after which a new login plays on.
-class WholeBattleTest : public SampleBattleTest {
+class WholeBattleTest : public PetCastingBattleTest {
 protected:
     WholeBattleTest() {
         battleTowers = {1, 4, 6, 7};  // Classes 1 to 4.
         battle.state->curMapStageMax = 10;
         battle.state->battlePetId = 2;
-        battle.role->reqUseSkill = [this](std::uint8_t id, std::uint32_t /*level*/) { casts.push_back(id); };
         battle.role->ntfPassStage = [this](std::uint32_t /*level*/) { bossBeaten = true; };
         GameManager::OnBeforeInitManager = [this] {
             for (const Ref<IManager>& manager : ListedManagers())
@@ -128,24 +127,6 @@ protected:
         for (const auto& [tower, recipe] : dealt) {
             EXPECT_EQ(Runes().GetActiveEffectType(tower), recipe.type)
                 << "tower " << tower << " with recipe " << recipe.id;
-        }
-    }
-
-    /// Casts every skill of the battle pet that does not cool down, aimed at a monster or a tower where it needs a
-    /// target, and answers each request as the server does.
-    void CastPetSkills() {
-        SkillManager& skills = *Game().Get<SkillManager>();
-        for (int index = 0; index < static_cast<int>(skills.SkillList().size()); ++index) {
-            if (skills.SkillList()[static_cast<std::size_t>(index)]->m_cooldown() > 0) continue;
-            ESkillSpellResult result = skills.TrySpell(index);
-            if (result == ESkillSpellResult::InvalidTarget && !Monsters().GetAllMonster().empty())
-                result = skills.TrySpell(index, Monsters().GetAllMonster().front()->position);
-            if (result == ESkillSpellResult::InvalidTarget && !Towers().GetStageTowers().empty())
-                result = skills.TrySpell(index, Ref<UnitEntity>(Towers().GetStageTowers().front()));
-        }
-        for (const int skill : std::exchange(casts, {})) {
-            battle.Deliver("respUseSkill", {std::uint32_t{0}, skill, battle.ServerSeconds() + 20});
-            ++answered;
         }
     }
 
@@ -241,8 +222,6 @@ protected:
     std::vector<std::pair<int, Recipe>> dealt;  ///< The battle towers' suits of the last stone list.
     std::mt19937 random{9};
     std::uint64_t stoneUid = 0;
-    std::vector<int> casts;  ///< The skill ids of the cast requests not answered yet.
-    int answered = 0;
     bool bossBeaten = false;  ///< The server's reward is due.
 };
 
