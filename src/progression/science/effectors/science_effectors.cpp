@@ -130,7 +130,7 @@ void ScienceEffector_Monster::Attach(int level) {
     m_iCurrentLevel = held;
     m_fFactor = 1 - Ratio(Param(held));
     Subscribe(true);
-    ForgetGone();
+    ForgetGone(true);
     if (const Ref<IMonsterManager> monsters = m_monsterManager.lock()) {
         // A copy: a monster may leave the list meanwhile.
         for (const Ref<MonsterBehavior>& monster : std::vector(monsters->GetAllMonster())) {
@@ -141,6 +141,8 @@ void ScienceEffector_Monster::Attach(int level) {
 
 void ScienceEffector_Monster::Detach() {
     Subscribe(false);
+    m_slowedIds.clear();
+    m_keptSlowed = 0;
     for (const Slowed& entry : std::exchange(m_slowed, {})) {
         const Ref<MonsterBehavior> monster = entry.monster.lock();
         if (monster && monster->IsValid() && monster->m_controller) {
@@ -165,7 +167,7 @@ bool ScienceEffector_Monster::Matches(MonsterBehavior& monster) const {
 
 void ScienceEffector_Monster::Slow(MonsterBehavior& monster) {
     const ObjectId id = monster.InstanceId();
-    if (std::any_of(m_slowed.begin(), m_slowed.end(), [id](const Slowed& entry) { return entry.id == id; })) return;
+    if (!m_slowedIds.insert(id).second) return;
     const float speed = monster.m_controller->Speed();
     const float slowed = speed * m_fFactor;
     monster.m_controller->SetSpeed(slowed);
@@ -184,11 +186,16 @@ void ScienceEffector_Monster::Subscribe(bool subscribe) {
     }
 }
 
-void ScienceEffector_Monster::ForgetGone() {
-    std::erase_if(m_slowed, [](const Slowed& entry) {
+void ScienceEffector_Monster::ForgetGone(bool now) {
+    constexpr std::size_t FEW = 32;
+    if (!now && m_slowed.size() < 2 * std::max(m_keptSlowed, FEW)) return;
+    std::erase_if(m_slowed, [this](const Slowed& entry) {
         const Ref<MonsterBehavior> monster = entry.monster.lock();
-        return !monster || !monster->IsValid();
+        if (monster && monster->IsValid()) return false;
+        m_slowedIds.erase(entry.id);
+        return true;
     });
+    m_keptSlowed = m_slowed.size();
 }
 
 // The economy's and the maps' coefficients.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "combat/monsters/monster_manager.h"
@@ -89,12 +91,16 @@ private:
     bool Matches(MonsterBehavior& monster) const;
     void Slow(MonsterBehavior& monster);
     void Subscribe(bool subscribe);
-    void ForgetGone();
+    /// Drops the entries of monsters that are gone: `now`, or once the list has doubled since the last time, as a spawn
+    /// would walk every entry otherwise. Ids are never reused, so an entry left over matches no later monster.
+    void ForgetGone(bool now = false);
 
     int m_iCurrentLevel = 0;
     EMonsterType m_monsterType;
     float m_fFactor = 1;  ///< Of the speed, while attached.
     std::vector<Slowed> m_slowed;
+    std::unordered_set<ObjectId> m_slowedIds;  ///< The ids in `m_slowed`.
+    std::size_t m_keptSlowed = 0;              ///< Entries left by the last `ForgetGone` that dropped any.
     Weak<IMonsterManager> m_monsterManager;
     bool m_bSubscribed = false;
 };
