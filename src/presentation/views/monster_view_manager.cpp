@@ -53,6 +53,8 @@ void MonsterViewManager::OnDestroy() {
 }
 
 void MonsterViewManager::Update(float deltaTime, [[maybe_unused]] float gameSpeed) {
+    // Every root is in the map by its object: with none, as in a battle without models, there is nothing to turn.
+    if (m_objectToBehaviorMap.empty()) return;
     for (const auto& [id, store] : m_monsterDataStores) {
         const MonsterBehavior& monster = *store.m_monster;
         if (!store.m_root || !monster.IsValid() || !monster.m_health ||
