@@ -249,7 +249,7 @@ void Animator::AdvanceLayer(int layer, float seconds) {
 void Animator::RaiseEvents(const AnimationClip& clip, float from, float to) {
     if (!(to > from)) return;
     // The events in [from, to), as turns of the clip; a clip that does not loop raises its last moment at its end.
-    const std::vector<ClipEvent> events = clip.Events();
+    const std::vector<ClipEvent>& events = clip.Events();
     const float length = clip.Length();
     for (float turn = std::floor(from); turn < to; ++turn) {
         for (const ClipEvent& clipEvent : events) {

@@ -37,7 +37,7 @@ struct Geometry {
 };
 
 /// No file of the content is larger, nor is what it decodes to.
-inline constexpr std::size_t MAX_ASSET_BYTES = 128 * 1024 * 1024;
+inline constexpr std::size_t MAX_ASSET_BYTES = std::size_t{128} * 1024 * 1024;
 
 // The decoders run on any thread, and throw `std::runtime_error` for a bad file.
 

@@ -118,7 +118,7 @@ private:
             m_endReason = error.what();
         }
         error_code ignored;
-        m_stream.next_layer().close(ignored);
+        (void)m_stream.next_layer().close(ignored);
         const bool closedByUs = m_state.exchange(WebSocketState::Closed) == WebSocketState::Closing;
         if (onError && !(m_hasOpened && closedByUs)) onError(*this, m_endReason);
     }

@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr long MAX_REDIRECTS = 50;
-constexpr long RECEIVE_BUFFER_SIZE = 64 * 1024;
+constexpr long RECEIVE_BUFFER_SIZE = 64L * 1024;
 constexpr int FIRST_FINAL_STATUS = 200;
 constexpr int FIRST_REDIRECT_STATUS = 300;
 

@@ -29,6 +29,7 @@ void Upload(GLenum target, const std::vector<T>& values, GLenum usage) {
 template <class VertexType>
 void Describe(Attribute attribute, int floats, std::size_t offset) {
     glEnableVertexAttribArray(attribute);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into the bound buffer as a pointer.
     glVertexAttribPointer(attribute, floats, GL_FLOAT, GL_FALSE, sizeof(VertexType), reinterpret_cast<void*>(offset));
 }
 
@@ -134,7 +135,7 @@ void Renderer::Draw(DrawList& list) {
 
 Pixels Renderer::ReadPixels() {
     Pixels pixels{RoundHalfEven(Viewport::Size().x), RoundHalfEven(Viewport::Size().y), {}};
-    const std::ptrdiff_t rowBytes = pixels.width * BYTES_PER_PIXEL;
+    const std::ptrdiff_t rowBytes = std::ptrdiff_t{pixels.width} * BYTES_PER_PIXEL;
     Bytes bottomUp(static_cast<std::size_t>(rowBytes * pixels.height));
     glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
 
@@ -163,7 +164,7 @@ void Renderer::UploadGlyphs(GlyphAtlas& glyphs) {
     if (begin == end) return;
     glBindTexture(GL_TEXTURE_2D, m_glyphs);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, GlyphAtlas::SIDE, end - begin, GL_RED, GL_UNSIGNED_BYTE,
-                    glyphs.Coverage().data() + begin * GlyphAtlas::SIDE);
+                    glyphs.Coverage().data() + std::ptrdiff_t{begin} * GlyphAtlas::SIDE);
 }
 
 void Renderer::Submit(const DrawPass& pass) {
@@ -191,6 +192,7 @@ void Renderer::Submit(const DrawCall& call) {
     glBindVertexArray(mesh ? mesh->array : m_loose.array);
     glFrontFace(call.pose.Mirrors() ? GL_CCW : GL_CW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh ? mesh->indexCount : call.indexCount), GL_UNSIGNED_INT,
+                   // NOLINTNEXTLINE(performance-no-int-to-ptr): an offset into the bound buffer, as GL takes it.
                    reinterpret_cast<void*>(call.firstIndex * sizeof(std::uint32_t)));
 }
 

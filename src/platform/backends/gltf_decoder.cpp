@@ -28,6 +28,7 @@ Model Parse(ByteView file) {
 
     Model model;
     std::string error, warning;
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): the size goes with it.
     if (!parser.LoadASCIIFromString(&model, &error, &warning, AsText(file).data(), file.size(), "")) {
         Fail(error.substr(0, error.find('\n')));
     }

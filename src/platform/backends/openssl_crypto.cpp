@@ -53,7 +53,7 @@ std::string Md5Hex(std::string_view text) {
 std::string Md5HexOfFile(const std::filesystem::path& path) {
     DiskStream file(path);
     Md5 digest;
-    Bytes piece(64 * 1024);
+    Bytes piece(std::size_t{64} * 1024);
     while (const std::size_t count = file.Read(piece)) {
         digest.Add({piece.data(), count});
     }

@@ -74,7 +74,7 @@ Pixels DecodePng(ByteView file) {
     if (!rgba) Fail("PNG", SDL_GetError());
 
     const auto* begin = static_cast<const std::uint8_t*>(rgba->pixels);
-    return {rgba->w, rgba->h, Bytes(begin, begin + rgba->pitch * rgba->h)};
+    return {rgba->w, rgba->h, Bytes(begin, begin + std::ptrdiff_t{rgba->pitch} * rgba->h)};
 }
 
 Bytes EncodePng(const Pixels& pixels) {

@@ -29,7 +29,7 @@ struct Library {
 SDL_Rect InkOf(const SDL_Surface& surface) {
     SDL_Rect ink{};
     for (int y = 0; y < surface.h; ++y) {
-        const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+        const auto* row = static_cast<const Uint8*>(surface.pixels) + std::ptrdiff_t{y} * surface.pitch;
         for (int x = 0; x < surface.w; ++x) {
             const SDL_Rect before = ink, pixel{x, y, 1, 1};
             if (row[x] != 0) SDL_UnionRect(&before, &pixel, &ink);
@@ -67,7 +67,7 @@ public:
         const SDL_Rect ink = InkOf(*line);
         GlyphPicture picture{std::min(left, 0) + ink.x, std::max(top, TTF_FontAscent(font)) - ink.y, ink.w, ink.h, {}};
         for (int y = ink.y; y < ink.y + ink.h; ++y) {
-            const auto* row = static_cast<const Uint8*>(line->pixels) + y * line->pitch + ink.x;
+            const auto* row = static_cast<const Uint8*>(line->pixels) + std::ptrdiff_t{y} * line->pitch + ink.x;
             picture.coverage.insert(picture.coverage.end(), row, row + ink.w);
         }
         return picture;

@@ -14,7 +14,7 @@ using ZipHandle = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 using SourceHandle = std::unique_ptr<zip_source_t, decltype(&zip_source_free)>;
 using FileHandle = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
 
-constexpr std::size_t READ_PIECE_SIZE = 64 * 1024;
+constexpr std::size_t READ_PIECE_SIZE = std::size_t{64} * 1024;
 constexpr zip_uint16_t FIXED_DOS_DATE = (1 << 5) | 1;  ///< 1 January 1980.
 
 [[noreturn]] void Fail(std::string_view reason) {
@@ -52,7 +52,7 @@ void AddEntry(zip_t* zip, const std::string& name, ByteView content) {
     SourceHandle source = Own(zip_source_buffer(zip, content.data(), content.size(), 0));
     const zip_int64_t index = zip_file_add(zip, name.c_str(), source.get(), ZIP_FL_ENC_UTF_8);
     if (index < 0) Fail(zip_strerror(zip));
-    source.release();
+    (void)source.release();  // The archive owns it now.
     zip_file_set_dostime(zip, index, 0, FIXED_DOS_DATE, 0);
 }
 
@@ -128,6 +128,6 @@ Bytes ZipWriter::Finish() const {
         AddEntry(zip.get(), name, content);
     }
     if (zip_close(zip.get()) != 0) Fail(zip_strerror(zip.get()));
-    zip.release();
+    (void)zip.release();  // Closing freed it.
     return ContentOf(output.get());
 }

@@ -32,13 +32,13 @@ protected:
     template <class Function>
     void StoreFunction(Function function) {
         static_assert(sizeof function <= sizeof m_function);
-        std::memcpy(m_function.data(), &function, sizeof function);
+        std::memcpy(m_function.data(), static_cast<const void*>(&function), sizeof function);
     }
 
     template <class Function>
     Function StoredFunction() const {
         Function function;
-        std::memcpy(&function, m_function.data(), sizeof function);
+        std::memcpy(static_cast<void*>(&function), m_function.data(), sizeof function);
         return function;
     }
 

@@ -9,7 +9,7 @@
 template <std::integral Integer, std::floating_point Real>
 constexpr Integer SaturatingCast(Real value) {
     using Limits = std::numeric_limits<Integer>;
-    if (value != value) return 0;
+    if (value != value) return 0;  // NOLINT(misc-redundant-expression): NaN; std::isnan is not constexpr
     if (value <= static_cast<Real>(Limits::min())) return Limits::min();
     if (value >= static_cast<Real>(Limits::max())) return Limits::max();
     return static_cast<Integer>(value);

@@ -26,9 +26,9 @@ GlyphAtlas::Entry GlyphAtlas::Find(Typeface& typeface, char32_t character, int p
 
 void GlyphAtlas::Clear() {
     m_entries.clear();
-    m_coverage.assign(SIDE * SIDE, 0);
+    m_coverage.assign(std::size_t{SIDE} * SIDE, 0);
     for (int y = 0; y < SOLID_SIDE; ++y) {
-        std::fill_n(m_coverage.begin() + y * SIDE, SOLID_SIDE, 255);
+        std::fill_n(m_coverage.begin() + std::ptrdiff_t{y} * SIDE, SOLID_SIDE, 255);
     }
     m_changed = {0, SIDE};
     m_nextX = SOLID_SIDE + MARGIN;
@@ -54,8 +54,8 @@ GlyphAtlas::Entry GlyphAtlas::Add(const GlyphPicture& picture) {
     }
 
     for (int row = 0; row < picture.height; ++row) {
-        std::copy_n(picture.coverage.begin() + row * picture.width, picture.width,
-                    m_coverage.begin() + (y + MARGIN + row) * SIDE + x + MARGIN);
+        std::copy_n(picture.coverage.begin() + std::ptrdiff_t{row} * picture.width, picture.width,
+                    m_coverage.begin() + std::ptrdiff_t{y + MARGIN + row} * SIDE + x + MARGIN);
     }
     m_nextX += width;
     m_shelf.end = std::max(m_shelf.end, y + height);

@@ -49,7 +49,7 @@ bool AssetRequest::ReadAhead(const std::vector<Ref<AssetFile>>& files) {
         for (const auto& [id, decode] : decoders) {
             try {
                 m_decoded.emplace(id, decode());
-            } catch (const std::exception&) {
+            } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): as the comment says
                 // If the file is really needed, the main thread meets the same fault and reports it.
             }
         }

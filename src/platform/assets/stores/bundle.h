@@ -7,7 +7,7 @@
 
 class BundleRequest;
 
-inline constexpr std::uintmax_t MAX_BUNDLE_BYTES = 512 * 1024 * 1024;
+inline constexpr std::uintmax_t MAX_BUNDLE_BYTES = std::uintmax_t{512} * 1024 * 1024;
 
 /// A store over a zip archive, which it holds in memory. It names its files without their folder:
 /// "towerroot.prefab". Their references lead into any bundle that is open, and else into the built-in store.
