@@ -30,6 +30,20 @@ constexpr std::string_view REPLACE = "replace";
 constexpr std::string_view REMOVE = "remove";
 constexpr std::string_view DROP = "drop";
 
+/// A file's path in the folder: plain names joined by "/", outside the staging folder, and no line break for the
+/// journal.
+bool IsInstallName(std::string_view name) {
+    if (name.empty() || name.find_first_of("\r\n") != name.npos) return false;
+    const std::vector<std::string> parts = Split(name, '/');
+    return parts.front() != STAGING &&
+           std::ranges::all_of(parts, [](const std::string& part) { return IsPlainFileName(part); });
+}
+
+/// Makes the folders that `file` goes in.
+void MakeFoldersFor(const fs::path& file) {
+    if (file.has_parent_path()) fs::create_directories(file.parent_path());
+}
+
 struct Journal {
     bool installed = false;
     std::vector<ResInstall::Change> changes;
@@ -60,7 +74,7 @@ Journal ReadJournal(const fs::path& file) {
         const std::size_t space = line.find(' ');
         const std::string_view kind = std::string_view(line).substr(0, space);
         const std::string name = space == line.npos ? "" : line.substr(space + 1);
-        if (!IsPlainFileName(name) || (kind != PUT && kind != REPLACE && kind != REMOVE && kind != DROP)) {
+        if (!IsInstallName(name) || (kind != PUT && kind != REPLACE && kind != REMOVE && kind != DROP)) {
             LogSink::Error(fmt::format("The install journal {} has a line that is no change: {}", file.string(), line));
         } else if (kind == DROP) {
             journal.drops.push_back(name);
@@ -121,7 +135,9 @@ ResInstall::~ResInstall() {
 }
 
 fs::path ResInstall::Staged(const std::string& name) const {
-    if (!IsPlainFileName(name)) throw std::invalid_argument(fmt::format("\"{}\" is not a plain file name", name));
+    if (!IsInstallName(name)) {
+        throw std::invalid_argument(fmt::format("\"{}\" is no name of a file in {}", name, m_Folder.string()));
+    }
     return m_Staging / NEW / name;
 }
 
@@ -132,11 +148,20 @@ ResInstall::Change& ResInstall::ChangeOf(const std::string& name) {
 
 void ResInstall::PutFile(const std::string& name, const fs::path& source) {
     const fs::path staged = Staged(name);
+    MakeFoldersFor(staged);
     std::error_code noLinks;
     RemoveRegularFile(staged);
     fs::create_hard_link(source, staged, noLinks);
     if (noLinks) CopyFileOver(source, staged);
     ChangeOf(name).hasNew = true;
+}
+
+fs::path ResInstall::Stage(const std::string& name) {
+    const fs::path staged = Staged(name);
+    MakeFoldersFor(staged);
+    RemoveRegularFile(staged);
+    ChangeOf(name).hasNew = true;
+    return staged;
 }
 
 void ResInstall::PutText(const std::string& name, std::string_view content) {
@@ -167,8 +192,15 @@ void ResInstall::Commit() {
     try {
         for (const Change& change : journal.changes) {
             const fs::path installed = m_Folder / change.name;
-            if (change.hadOld) fs::rename(installed, m_Staging / OLD / change.name);
-            if (change.hasNew) MoveFileOver(Staged(change.name), installed);
+            if (change.hadOld) {
+                const fs::path old = m_Staging / OLD / change.name;
+                MakeFoldersFor(old);
+                fs::rename(installed, old);
+            }
+            if (change.hasNew) {
+                MakeFoldersFor(installed);
+                MoveFileOver(Staged(change.name), installed);
+            }
         }
         journal.installed = true;
         ReplaceFile(file, JournalText(journal));

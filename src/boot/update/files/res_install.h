@@ -10,7 +10,8 @@
 /// A failure on the way puts back what was moved, and `Recover`, at the next start, does the same after a kill. Once
 /// all are in, the journal says so, and the files to drop go.
 ///
-/// Names are plain file names in the folder. Every failure throws; what was installed is then as it was.
+/// Names are the paths of files in the folder, plain names joined by "/", and the folders they need are made. Every
+/// failure throws; what was installed is then as it was, though a folder that was made for a new file may stay.
 class ResInstall {
 public:
     /// Finishes or undoes what a process that died installing left in `folder`.
@@ -25,10 +26,15 @@ public:
     /// Stages the content of `source`, a file in the same file system, to go under `name`.
     void PutFile(const std::string& name, const std::filesystem::path& source);
     void PutText(const std::string& name, std::string_view content);
+    /// The file to write the new content of `name` into, empty, for it to go in with the rest. Any thread may write
+    /// it, as long as nothing else is called meanwhile.
+    std::filesystem::path Stage(const std::string& name);
     /// The installed file of that name goes, if there is one.
     void Remove(const std::string& name);
     /// The file of that name is deleted once everything is in, as what was installed from it is no longer needed.
     void DropAfter(const std::string& name);
+
+    const std::filesystem::path& Folder() const { return m_Folder; }
 
     /// Swaps the staged files in, in the order they were staged. Nothing to stage is nothing to do.
     void Commit();
