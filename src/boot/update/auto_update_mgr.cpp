@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "boot/http/response_kinds.h"
+#include "boot/update/files/res_install.h"
 #include "boot/update/files/update_folder.h"
 #include "boot/update/patch/patch_states.h"
 #include "boot/update/states/closing_states.h"
@@ -28,6 +29,8 @@ AutoUpdateMgr::AutoUpdateMgr() : m_WritePath(FilePathMgr::Instance().WritePath()
     m_UpdateFile.SetSaveFileName(PersistentFile(_cUpdateTxt));
     RegisterStates();
 }
+
+AutoUpdateMgr::~AutoUpdateMgr() = default;
 
 void AutoUpdateMgr::RegisterStates() {
     using enum AutoUpdateState;
@@ -168,6 +171,7 @@ void AutoUpdateMgr::Release() {
 
 void AutoUpdateMgr::Clear() {
     Release();  // First, since the request's worker may still queue.
+    m_Unpacked.reset();
     const std::scoped_lock lock(m_Lock);
     m_StateMsgList.clear();
 }

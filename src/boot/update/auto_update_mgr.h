@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,6 +47,7 @@ public:
     static constexpr std::string_view _cUpdateTxt = "update.txt";
 
     AutoUpdateMgr();
+    ~AutoUpdateMgr() override;
 
     /// Starts a run from the CDN root `url`, in place of the one under way. The time-out is in seconds, usually 5, and
     /// the buffer in bytes, usually 65536. No event is raised before the next `Update`.
@@ -89,7 +91,7 @@ public:
     void HttpRelease();
     void TasksRelease() { m_TaskList.Clear(); }
     void Release();
-    /// Releases, and drops what is queued.
+    /// Releases, and drops what is queued and what was unpacked.
     void Clear();
 
     /// Reads version text. False, with all three empty, when it has no lines.
@@ -121,6 +123,9 @@ public:
     void ServerFileListToClientFileList(ResInstall& install);
     void ServerResVerToClientResVer(ResInstall& install);
     void RemoveUpdateTxt();
+    /// The files a patch archive staged, to go in with the rest of the run's changes, or else nothing.
+    void KeepUnpacked(std::unique_ptr<ResInstall> install);
+    std::unique_ptr<ResInstall> TakeUnpacked();
 
     int ThreadCount() const { return m_ThreadCount; }
     void SetThreadCount(int value) { m_ThreadCount = value; }
@@ -170,6 +175,7 @@ private:
     ResListFile m_ServerResListFile;
     AutoUpdateCfgFile m_UpdateFile;
     std::vector<ResListFile::ResDiffInfo> infos;
+    std::unique_ptr<ResInstall> m_Unpacked;
     float m_HttpConnectTimeOut = QvHttpClient::HttpClient::DEFAULT_TIME_OUT;
     int m_HttpFileBufSize = 65536;
     std::atomic<int> m_ThreadCount = 1;

@@ -117,6 +117,14 @@ void AutoUpdateMgr::ServerFileListToClientFileList(ResInstall& install) {
     install.PutText(std::string(_cFileListTxt), m_LocalResListFile.ToText());
 }
 
+void AutoUpdateMgr::KeepUnpacked(std::unique_ptr<ResInstall> install) {
+    m_Unpacked = std::move(install);
+}
+
+std::unique_ptr<ResInstall> AutoUpdateMgr::TakeUnpacked() {
+    return std::move(m_Unpacked);
+}
+
 void AutoUpdateMgr::ServerResVerToClientResVer(ResInstall& install) {
     if (IsVersionNoUpdate()) return;
     install.PutText(std::string(_cVersionTxt),

@@ -1,5 +1,6 @@
 // Usage: doomed_update CDN_ROOT DATA_FOLDER. For each number N on its input, runs an update as the boot does, in a
-// process that is killed just before its Nth file operation. Then says "killed", "ended" or "crashed".
+// process that is killed just before its Nth file operation. Then says "killed", "ended" or "crashed". After the word
+// "patch" on its input, the updates that follow take the patch path when the CDN's version names a patch index.
 
 #include <atomic>
 #include <chrono>
@@ -29,12 +30,23 @@ Result Operate(const char* name, Args... args) {
     return reinterpret_cast<Result (*)(Args...)>(dlsym(RTLD_NEXT, name))(args...);
 }
 
-void Update(const std::string& root) {
+void Update(const std::string& root, bool patch) {
+    using enum AutoUpdate::AutoUpdateState;
     constexpr float FRAME_SECONDS = 1.0f / 60;
     AutoUpdate::AutoUpdateMgr& mgr = AutoUpdate::AutoUpdateMgr::Instance();
-    bool ended = false;
-    const auto start = [&] { mgr.StartAutoUpdate(root, 5, 65536); };
-    mgr.OnStateChanged = [&](AutoUpdate::AutoUpdateState state) { ended = state == decltype(state)::auEnd; };
+    bool ended = false, patching = false;
+    const auto start = [&] {
+        patching = false;
+        mgr.StartAutoUpdate(root, 5, 65536);
+    };
+    mgr.OnStateChanged = [&](AutoUpdate::AutoUpdateState state) {
+        ended = state == auEnd;
+        // Where the version decision goes file by file, the patch path starts instead, once a run.
+        if (state != auGetResListReq || !patch || patching || mgr.ServerZipVerMd5.empty()) return;
+        patching = true;
+        mgr.Clear();
+        mgr.ChangeState(auGetZipVerReq);
+    };
     mgr.OnError = [&](AutoUpdate::AutoUpdateErrorType, int) { start(); };
     for (start(); !ended; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
         FrameLoop::RunFrame(FRAME_SECONDS);
@@ -71,12 +83,18 @@ int unlink(const char* path) noexcept {
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
     LogSink::SetWriter([](LogLevel, const std::string&) {});
-    for (int fatalOperation = 0; std::cin >> fatalOperation;) {
+    bool patch = false;
+    for (std::string word; std::cin >> word;) {
+        if (word == "patch") {
+            patch = true;
+            continue;
+        }
+        const int fatalOperation = std::stoi(word);
         const pid_t client = fork();
         if (client == 0) {
             Folders::SetPersistent(argv[2]);
             operationsLeft = fatalOperation;
-            Update(argv[1]);
+            Update(argv[1], patch);
             _exit(0);
         }
         int status = -1;

@@ -1,9 +1,11 @@
+#include "boot/update/files/res_install.h"
 #include "boot/update/patch/un_zip_thread.h"
 #include "boot/update/patch/zip_tools.h"
 #include "platform/core/crypto.h"
 #include "platform/storage/files.h"
 #include "platform/storage/zip_archive.h"
 #include "support/eventually.h"
+#include "support/full_disk.h"
 #include "support/game_folders.h"
 #include "update/update_fixture.h"
 
@@ -22,6 +24,13 @@ std::string Zip(const FileSet& files) {
         writer.Add(name, ToBytes(content));
     }
     return std::string(AsText(writer.Finish()));
+}
+
+/// The files of a folder, without what is staged to go in.
+FileSet Installed(const std::filesystem::path& folder) {
+    FileSet files = FilesIn(folder);
+    std::erase_if(files, [](const auto& file) { return file.first.starts_with(".install/"); });
+    return files;
 }
 
 const FileSet FIRST = {{"kept.ab", "kept"}, {"changed.ab", "old"}};
@@ -108,13 +117,74 @@ TEST_F(PatchThreads, EachFailureIsRaisedOnce) {
     EXPECT_EQ(folders.persistent.Read("changed.ab"), "old");
 }
 
+TEST_F(PatchThreads, FailurePartWayThroughAnArchiveKeepsTheInstalledFilesByteForByte) {
+    Publish("2", FIRST);  // The same list: the archive's files go in with the version file alone.
+    const std::string big = Noise(150'000);
+    const std::string patch = Zip({{"changed.ab", Noise(5000)}, {"sub/new.ab", big}});
+    Offer(patch, patch.size());
+    folders.persistent.Write(Md5Hex(patch), patch);
+    Mgr().LocalUpdateFile().AddOrSet({Md5Hex(patch), std::ssize(patch), true});
+    Mgr().LocalUpdateFile().SaveToLastFile();
+    FileSet installed = OnDisk();
+    installed.erase("update.txt");
+
+    const auto blocked = [&](const std::filesystem::path& path) {
+        return [&, path] {
+            std::filesystem::create_directories(folders.persistent / path / "in the way");
+            RunPatch();
+            std::filesystem::remove_all(folders.persistent / path);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        std::pair<AutoUpdate::AutoUpdateErrorType, int> error;
+        std::string reason;
+    } cases[] = {
+        {"a disk that fills in mid-archive",
+         [&] {
+             const FullDisk full(100'000);
+             RunPatch();
+         },
+         {auError_UnZipError, 0},
+         "File too large"},
+        {"a file where the staging folder goes",
+         [&] {
+             folders.persistent.Write(".install", "in the way");
+             RunPatch();
+             std::filesystem::remove(folders.persistent / ".install");
+         },
+         {auError_UnZipError, 0},
+         ".install"},
+        // Once the archive is staged, and after "changed.ab" has been swapped in.
+        {"a folder where an unpacked file goes", blocked("sub/new.ab"), {auError_FileDown, -1}, "Is a directory"},
+    };
+    for (const auto& fault : cases) {
+        SCOPED_TRACE(fault.name);
+        log.Clear();
+        fault.run();
+        EXPECT_THAT(result.errors, ElementsAre(fault.error));
+        EXPECT_TRUE(std::ranges::any_of(log.Lines(),
+                                        [&](const std::string& line) { return line.find(fault.reason) != line.npos; }));
+        FileSet now = OnDisk();
+        now.erase("update.txt");
+        EXPECT_TRUE(SameFiles(now, installed));
+    }
+    EXPECT_TRUE(RunPatch().Ended());
+    EXPECT_EQ(folders.persistent.Read("sub/new.ab"), big);
+    EXPECT_EQ(folders.persistent.Read("version.txt"), cdn.files.Read("version.txt"));
+}
+
 TEST_F(PatchThreads, UnpackingStopsWhenItIsReset) {
     constexpr std::size_t SIZE = 64 * 1024 * 1024;  // Half a minute's work.
+    const FileSet before = FilesIn(folders.persistent.Path());
     ZipTools::UnCompress(folders.temporary.Write("big.zip", Zip({{"big", std::string(SIZE, 0)}})));
     ASSERT_TRUE(Eventually([] { return ZipTools::UnCompressProcess() > 0; }));
     ZipTools::ResetUnCompress();
     EXPECT_EQ(ZipTools::UnStatus(), ZipTools::UnCompressStatus::unCompNone);
-    EXPECT_LT(FileSize(folders.persistent / "big").value(), SIZE);
+    // What was staged goes with the reset, and nothing was written in the folder itself.
+    EXPECT_TRUE(SameFiles(FilesIn(folders.persistent.Path()), before));
+    EXPECT_FALSE(std::filesystem::exists(folders.persistent / ".install"));
 }
 
 TEST(UnZipThreads, WritesOnlyInsideItsFolderAndReportsOnce) {
@@ -160,9 +230,15 @@ TEST(ZipToolsThreads, FinishesOnlyWhenEveryEntryWasWritten) {
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
+        const FileSet before = Installed(folders.persistent.Path());
         ZipTools::UnCompress(folders.temporary.Write("patch.zip", each.archive));
         ASSERT_TRUE(Eventually([] { return ZipTools::UnStatus() != unComping; }));
         EXPECT_EQ(ZipTools::UnStatus(), each.status);
+        // Staged, and in only once the update commits.
+        const std::unique_ptr<ResInstall> unpacked = ZipTools::TakeUnpacked();
+        EXPECT_EQ(unpacked != nullptr, each.status == unCompFinished);
+        EXPECT_TRUE(SameFiles(Installed(folders.persistent.Path()), before));
+        if (unpacked) unpacked->Commit();
         ZipTools::ResetUnCompress();
     }
     EXPECT_EQ(folders.persistent.Read("a.ab") + folders.persistent.Read("sub/b.ab"), "ab");

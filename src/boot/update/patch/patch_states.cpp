@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "boot/http/response_kinds.h"
+#include "boot/update/files/res_install.h"
 #include "boot/update/files/update_folder.h"
 #include "boot/update/patch/zip_tools.h"
 #include "framework/timers/timer_mgr.h"
@@ -120,6 +121,7 @@ void AutoUpdateUnZipState::Enter(AutoUpdateMgr& target) {
     const std::string& archive = target.CurrUpdateZipFileMd5;
     if (archive.empty()) return target.EndAutoUpdate();
     if (!IsPlainFileName(archive) || !FileExists(PersistentFile(archive))) return target.Error(auError_ResZipVerReq, 0);
+    target.KeepUnpacked(nullptr);  // Gives up what an earlier entry staged before the staging folder is made anew.
     ZipTools::UnCompress(PersistentFile(archive));
     m_UnZipTimer = TimerMgr::Instance().EveryFrame({this, &AutoUpdateUnZipState::OnUnZipTimer}, true);
 }
@@ -137,6 +139,7 @@ void AutoUpdateUnZipState::OnUnZipTimer([[maybe_unused]] Timer& timer, [[maybe_u
 
     DisposeTimer(m_UnZipTimer);
     if (status == ZipTools::UnCompressStatus::unCompFinished) {
+        mgr.KeepUnpacked(ZipTools::TakeUnpacked());
         mgr.ChangeState(mgr.IsFileListNoUpdate() ? auFinished : auGetResListReq);
     } else if (mgr.OnError) {
         mgr.OnError(auError_UnZipError, 0);

@@ -37,7 +37,8 @@ private:
     std::string m_ZipFileName;  ///< The archive's content MD5.
 };
 
-/// Unpacks the archive into the persistent folder.
+/// Unpacks the archive beside the persistent folder's files: they go in with the list and the version at the end of the
+/// run, all together, so that a failure or a kill on the way leaves the installed version whole.
 class AutoUpdateUnZipState : public AutoUpdateBaseState {
 public:
     ~AutoUpdateUnZipState() override;

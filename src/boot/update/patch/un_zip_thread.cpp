@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "boot/update/files/res_install.h"
 #include "boot/update/patch/unpack_archive.h"
 #include "platform/core/log_sink.h"
 #include "platform/storage/files.h"
@@ -41,11 +42,14 @@ bool UnZipThread::UnZip() {
     for (const ZipEntry& entry : archive.Entries()) {
         if (entry.size > 0) m_Cnt += static_cast<double>(entry.compressedSize);
     }
-    return UnpackArchive(archive, m_ExportDir, [this](const ZipEntry& entry, std::size_t pieceSize) {
+    ResInstall install{std::filesystem::path(m_ExportDir)};
+    const bool finished = UnpackArchive(archive, install, [this](const ZipEntry& entry, std::size_t pieceSize) {
         m_Cur += static_cast<double>(pieceSize * entry.compressedSize) / static_cast<double>(entry.size);
         SetProcess(static_cast<float>(m_Cur / m_Cnt));
         return IsThreadRuning();
     });
+    if (finished) install.Commit();
+    return finished;
 }
 
 }  // namespace Utils

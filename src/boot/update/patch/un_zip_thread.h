@@ -9,7 +9,8 @@
 namespace Utils {
 
 /// Unpacks an archive into a folder on a worker thread, and reports on the main thread whether all of it went well.
-/// Any thread may read the progress and the status.
+/// The files go in all at once when every entry has been unpacked, or not at all. Any thread may read the progress and
+/// the status.
 class UnZipThread final : public CustomThread {
 public:
     enum class UnZipStatus { uzNone, uzDoing, uzOk, uzFail };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "boot/update/files/res_install.h"
 #include "platform/core/log_sink.h"
 #include "platform/storage/disk_stream.h"
 #include "platform/storage/files.h"
@@ -27,16 +28,23 @@ bool UnpackFile(const ZipReader& archive, std::size_t index, const std::filesyst
 
 }  // namespace
 
-bool UnpackArchive(const ZipReader& archive, const std::filesystem::path& folder, const UnpackProgress& progress) {
+bool UnpackArchive(const ZipReader& archive, ResInstall& install, const UnpackProgress& progress) {
+    const std::filesystem::path& folder = install.Folder();
     for (std::size_t index = 0; index < archive.Entries().size(); ++index) {
         const std::string& name = archive.Entries()[index].name;
-        const std::optional<std::filesystem::path> path = PathInside(folder, ReplaceAll(name, "\\", "/"));
+        const std::string relative = ReplaceAll(name, "\\", "/");
+        const std::optional<std::filesystem::path> path = PathInside(folder, relative);
         if (!path) {
             LogSink::Error(fmt::format("The archive's entry {} would lie outside {}", name, folder.string()));
             continue;
         }
-        if (path->has_parent_path()) std::filesystem::create_directories(path->parent_path());
-        if (path->has_filename() && !UnpackFile(archive, index, *path, progress)) return false;
+        if (!path->has_filename()) {
+            std::filesystem::create_directories(*path);
+        } else if (!UnpackFile(archive, index,
+                               install.Stage(std::filesystem::path(relative).lexically_normal().generic_string()),
+                               progress)) {
+            return false;
+        }
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "boot/update/files/res_install.h"
 #include "boot/update/files/res_list_file.h"
 #include "boot/update/patch/unpack_archive.h"
 #include "framework/file_path_mgr.h"
@@ -25,6 +26,7 @@ const ResetHook stopUnpacking(ResetStage::Threads, [] {
 std::atomic<std::int64_t> ZipTools::m_FileRead = 0;
 std::atomic<std::int64_t> ZipTools::m_AllFileRead = 0;
 std::atomic<ZipTools::UnCompressStatus> ZipTools::m_UnStatus = UnCompressStatus::unCompNone;
+std::unique_ptr<ResInstall> ZipTools::m_Unpacked;
 std::jthread ZipTools::m_UnCompressThread;
 
 std::string ZipTools::GetZipFileName(std::string_view oldVersion, std::string_view newVersion) {
@@ -50,15 +52,17 @@ ZipTools::UnCompressStatus ZipTools::UnCompressThreadProc(const std::stop_token&
     for (const ZipEntry& entry : archive.Entries()) {
         m_AllFileRead += static_cast<std::int64_t>(entry.size);
     }
-    const bool finished = UnpackArchive(archive, writePath, [&](const ZipEntry&, std::size_t pieceSize) {
+    auto install = std::make_unique<ResInstall>(writePath);
+    const bool finished = UnpackArchive(archive, *install, [&](const ZipEntry&, std::size_t pieceSize) {
         m_FileRead += static_cast<std::int64_t>(pieceSize);
         std::this_thread::sleep_for(PAUSE_BETWEEN_PIECES);
         return !stop.stop_requested();
     });
     if (!finished) return UnCompressStatus::unCompNone;
     // An entry that was left out, or an archive without a byte, is no patch that can be trusted.
-    const bool isWhole = m_AllFileRead >= 1 && m_FileRead >= m_AllFileRead;
-    return isWhole ? UnCompressStatus::unCompFinished : UnCompressStatus::unCompError;
+    if (m_AllFileRead < 1 || m_FileRead < m_AllFileRead) return UnCompressStatus::unCompError;
+    m_Unpacked = std::move(install);
+    return UnCompressStatus::unCompFinished;
 }
 
 float ZipTools::UnCompressProcess() {
@@ -66,8 +70,13 @@ float ZipTools::UnCompressProcess() {
     return total > 0 ? static_cast<float>(m_FileRead) / static_cast<float>(total) : 0;
 }
 
+std::unique_ptr<ResInstall> ZipTools::TakeUnpacked() {
+    return std::move(m_Unpacked);
+}
+
 void ZipTools::ResetUnCompressThread() {
     m_UnCompressThread = {};
+    m_Unpacked.reset();
     m_FileRead = m_AllFileRead = 0;
 }
 

@@ -1,12 +1,16 @@
 #include "boot/update/states/closing_states.h"
 
+#include <memory>
+
 #include "boot/update/files/res_install.h"
 
 namespace AutoUpdate {
 
 void AutoUpdateFinishState::Enter(AutoUpdateMgr& target) {
     target.Attempt(AutoUpdateErrorType::auError_FileDown, [&] {
-        ResInstall install(target.WritePath());
+        std::unique_ptr<ResInstall> unpacked = target.TakeUnpacked();
+        if (!unpacked) unpacked = std::make_unique<ResInstall>(target.WritePath());
+        ResInstall& install = *unpacked;
         target.RemoveLocalFilesFromDiffServerFileList(install);
         target.ChangeUpdateFileNames(install);
         target.ServerFileListToClientFileList(install);

@@ -4,7 +4,8 @@
 
 namespace AutoUpdate {
 
-/// Installs what has been downloaded, all of it or, after a file error, nothing, so that the next run tries again.
+/// Installs what has been downloaded and unpacked, with the list and the version, all of it or, after a file error,
+/// nothing, so that the next run tries again.
 class AutoUpdateFinishState : public AutoUpdateBaseState {
 public:
     void Enter(AutoUpdateMgr& target) override;
