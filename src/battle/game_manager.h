@@ -58,7 +58,8 @@ public:
         if (known != m_foundManagers.end()) return std::static_pointer_cast<T>(known->second);
         Ref<T> found;
         for (const Ref<IManager>& manager : m_managers) {
-            if ((found = As<T>(manager))) break;
+            found = As<T>(manager);
+            if (found) break;
         }
         m_foundManagers.emplace(&typeid(T), found);
         return found;

@@ -5,7 +5,7 @@
 
 /// Gives `T`, which derives from this, one process-wide instance that is made on first use. Main thread only.
 template <class T>
-class SingletonStatic : public Object {
+class SingletonStatic : public Object {  // NOLINT(bugprone-crtp-constructor-accessibility): bases derive for a T
 public:
     /// Good until `DestroyInstance`.
     static T& Instance() {

@@ -36,5 +36,9 @@ protected:
 private:
     static Utils::ObjectPool<T>& Pool() { return detail::SpareObjects<T>::Instance().m_Pool; }
 
+    // Only T derives from its pool.
+    ClassPool() = default;
+    friend T;
+
     bool m_IsInPool = false;
 };

@@ -302,6 +302,7 @@ std::vector<Ref<TowerData>> GameSaveManager::GetBattleTower() {
 
 void GameSaveManager::SaveBattleTower(const std::vector<Ref<TowerData>>& towers) {
     std::vector<int> ids;
+    ids.reserve(towers.size());
     for (const Ref<TowerData>& tower : towers) {
         ids.push_back(tower ? tower->ID : -1);
     }

@@ -31,7 +31,7 @@ std::vector<std::string_view> SplitUntilEmpty(std::string_view text, char separa
 
 std::optional<int> ReadInt(std::string_view piece) {
     const std::optional<std::int32_t> number = TryParseNumber<std::int32_t>(piece);
-    return number ? std::optional<int>(*number) : std::nullopt;
+    return number;
 }
 
 std::optional<unsigned> ReadUnsigned(std::string_view piece) {

@@ -63,7 +63,7 @@ void TowerAttackModeBounce::Finish(ProjectileBehavior& projectile) {
         data.m_hitList.push_back(next->InstanceId());
         projectile.SetFollowTarget(next);
         if (!bonus) return;
-    } else if (!bonus) {
+    } else if (!bonus) {  // NOLINT(bugprone-branch-clone): without a bonus it ends before looking for a mark
         return End(projectile);
     } else if (const Ref<UnitEntity> marked = FirstMarked(count)) {
         projectile.SetFollowTarget(marked);

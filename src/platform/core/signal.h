@@ -22,6 +22,7 @@ public:
     /// Removes the last equal handler, if there is one.
     void Remove(const Handler& handler) {
         if (!Contains(handler)) return;
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the handler may be an element that erase ends.
         const Handler unwanted = handler;
         Handlers& handlers = Editable();
         handlers.erase(std::find(handlers.rbegin(), handlers.rend(), unwanted).base() - 1);

@@ -23,6 +23,7 @@ std::string Describe(const Any& argument) {
 
 Any DesktopHost::Call(std::string_view method, const std::vector<Any>& arguments) {
     std::vector<std::string> described;
+    described.reserve(arguments.size());
     for (const Any& argument : arguments) {
         described.push_back(Describe(argument));
     }

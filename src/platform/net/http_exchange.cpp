@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t TEXT_PIECE_SIZE = 16 * 1024;
+constexpr std::size_t TEXT_PIECE_SIZE = std::size_t{16} * 1024;
 
 Delegate<bool()> Once(Action callback) {
     return [callback = std::move(callback)] {

@@ -76,6 +76,7 @@ std::optional<std::vector<Box>> FitAll(const Operation& operation, Object& objec
 
 Any InvokeNative(const Operation& operation, const std::vector<Box>& values) {
     std::vector<void*> pointers;
+    pointers.reserve(values.size());
     for (const Box& value : values) {
         pointers.push_back(value.get());
     }

@@ -70,7 +70,7 @@ Box Signature::Run(Thunk thunk, Arguments arguments, std::size_t count) const {
         return Boxed(*result.type, [&](void* memory) { thunk(arguments, count, memory); });
     }
     void* referent = nullptr;
-    thunk(arguments, count, &referent);
+    thunk(arguments, count, static_cast<void*>(&referent));
     return Box(Box(), referent);
 }
 

@@ -33,7 +33,7 @@ std::optional<Color> Lightmaps::LightAt(int index, Vector2 uv) {
     const Pixels& pixels = all[static_cast<std::size_t>(index)].color->GetPixels();
     if (pixels.width <= 0 || pixels.height <= 0) return {};
     const auto at =
-        static_cast<std::size_t>((PixelAt(uv.y, pixels.height) * pixels.width + PixelAt(uv.x, pixels.width)) * 4);
+        (static_cast<std::size_t>(PixelAt(uv.y, pixels.height)) * pixels.width + PixelAt(uv.x, pixels.width)) * 4;
     if (at + 3 >= pixels.rgba.size()) return {};
     const auto channel = [&](std::size_t offset) { return static_cast<float>(pixels.rgba[at + offset]) / 255; };
     return Color{channel(0), channel(1), channel(2), 1};

@@ -19,6 +19,7 @@ public:
     /// By `Order()`, and then in the order they began to run.
     std::vector<Ref<T>> InOrder() const {
         std::vector<Ref<T>> sorted;
+        sorted.reserve(m_components.size());
         for (T* component : m_components) {
             sorted.push_back(Share(component));
         }

@@ -50,7 +50,7 @@ void TemplatePool::Prefill(int count) {
 }
 
 Ref<SceneObject> TemplatePool::Spawn(Transform* parent, Vector3 position, Rotation rotation, PoseSpace space) {
-    const Ref<SceneObject> copy = TakeOrMake(parent);
+    Ref<SceneObject> copy = TakeOrMake(parent);
     if (!copy) return nullptr;
     Transform& transform = copy->GetTransform();
     if (space == PoseSpace::World) {

@@ -11,7 +11,7 @@ int Stream::NextByte() {
 }
 
 Bytes Stream::ReadUpTo(std::size_t count) {
-    constexpr std::size_t CHUNK_SIZE = 64 * 1024;
+    constexpr std::size_t CHUNK_SIZE = std::size_t{64} * 1024;
     Bytes bytes;
     while (bytes.size() < count) {
         const std::size_t start = bytes.size();

@@ -36,8 +36,9 @@ void UiGridLayout::Arrange() {
     const Vector2 step = m_cellSize + m_spacing;
     for (int i = 0; i < std::ssize(cells); ++i) {
         UiRect& cell = *cells[static_cast<std::size_t>(i)];
+        const int row = i / columns;
         const Vector2 topLeft{m_padding.x + step.x * static_cast<float>(i % columns),
-                              -m_padding.y - step.y * static_cast<float>(i / columns)};
+                              -m_padding.y - step.y * static_cast<float>(row)};
         cell.SetAnchors({0, 1}, {0, 1});
         cell.SetOwnSize(m_cellSize);
         cell.SetOffset(topLeft + Vector2{m_cellSize.x * cell.Pivot().x, -m_cellSize.y * (1 - cell.Pivot().y)});

@@ -21,7 +21,7 @@ auto ReadObject(std::string_view text, const Function& read) -> std::optional<de
     try {
         const Json document = Json::parse(text);
         if (document.is_object()) return read(document);
-    } catch (const std::exception&) {
+    } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): text that is not JSON reads as nothing
     }
     return std::nullopt;
 }
