@@ -45,6 +45,13 @@ Mesh::Mesh(std::string name, Geometry geometry)
 
 // Places are compared on a grid much finer than the mesh, since a seam's two copies of a vertex may differ by a
 // rounding step.
+Ref<Mesh> Mesh::StandInAt(float pixelsPerUnit) const {
+    for (const MeshStandIn& standIn : m_standIns) {
+        if (pixelsPerUnit <= standIn.pixelsPerUnit) return standIn.mesh;
+    }
+    return nullptr;
+}
+
 void Mesh::FindEdges() {
     constexpr float GRID_STEPS = 1 << 20;
     const Geometry& geometry = GetGeometry();

@@ -74,6 +74,15 @@ struct MeshEdge {
     std::int32_t right = -1;
 };
 
+class Mesh;
+
+/// A coarser copy of a mesh, which looks the same as long as a unit of the mesh spans at most `pixelsPerUnit` pixels
+/// on the screen.
+struct MeshStandIn {
+    float pixelsPerUnit = 0;
+    Ref<Mesh> mesh;
+};
+
 /// A shape to draw.
 class Mesh : public Asset {
 public:
@@ -90,8 +99,17 @@ public:
     /// Of each triangle, not of unit length.
     const std::vector<Vector3>& FaceNormals() const { return m_faceNormals; }
 
+    /// Coarsest first.
+    void SetStandIns(std::vector<MeshStandIn> standIns) { m_standIns = std::move(standIns); }
+    /// The coarsest stand-in that looks the same as the mesh where a unit of it spans `pixelsPerUnit` pixels; null
+    /// where only the mesh itself does.
+    Ref<Mesh> StandInAt(float pixelsPerUnit) const;
+
 private:
-    void Dismantle() override { m_geometry.Clear(); }
+    void Dismantle() override {
+        m_geometry.Clear();
+        m_standIns.clear();
+    }
     void FindEdges();
 
     AssetPayload<Geometry> m_geometry;
@@ -99,4 +117,5 @@ private:
     Vector3 m_highest;
     std::vector<MeshEdge> m_edges;
     std::vector<Vector3> m_faceNormals;
+    std::vector<MeshStandIn> m_standIns;
 };

@@ -1,7 +1,9 @@
 #include "platform/assets/stock_assets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include "platform/assets/plain_assets.h"
 #include "platform/assets/primitives.h"
@@ -52,9 +54,28 @@ Pixels Paint(const RoundedSquare& shape) {
     return pixels;
 }
 
+/// How far, in pixels, a stand-in's outline may fall inside the full shape's: a pixel at its edge may go over to what
+/// lies behind, as it would with the shape moved by as much, and the light falls a few steps otherwise inside.
+constexpr float STAND_IN_TOLERANCE = 0.2f;
+/// Coarsest first. A round solid small on the screen is mostly triangles smaller than a pixel, which cost as much to
+/// draw as large ones and show nothing that fewer would not.
+constexpr int STAND_IN_SEGMENTS[] = {8, 12, 16};
+
 Ref<Mesh> MakeMesh(const std::string& name) {
     std::optional<Geometry> geometry = MakePrimitive(name);
-    return geometry ? Make<Mesh>(name, std::move(*geometry)) : nullptr;
+    if (!geometry) return nullptr;
+    const Ref<Mesh> mesh = Make<Mesh>(name, std::move(*geometry));
+    if (!IsRoundSolid(name)) return mesh;
+    std::vector<MeshStandIn> standIns;
+    for (const int segments : STAND_IN_SEGMENTS) {
+        // A polygon of n sides inside a circle of radius r misses it by r (1 - cos(pi / n)) at most; the shapes'
+        // radius is half a unit.
+        const float gapPerPixelOfRadius = 1 - std::cos(PI / segments);
+        standIns.push_back({STAND_IN_TOLERANCE / gapPerPixelOfRadius * 2,
+                            Make<Mesh>(name, std::move(*MakePrimitive(name, segments)))});
+    }
+    mesh->SetStandIns(std::move(standIns));
+    return mesh;
 }
 
 Ref<Shader> MakeShader(const std::string& name) {

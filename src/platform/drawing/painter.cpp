@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/assets/material.h"
 #include "platform/core/numbers.h"
@@ -67,7 +68,8 @@ void Painter::DrawMesh(const Ref<Mesh>& mesh, const Look& look) {
     const Ref<Texture> texture = SourceOf(MAIN_TEXTURE_PROPERTY, look).GetTexture(MAIN_TEXTURE_PROPERTY);
     if (Exists(texture)) call.state.texture = texture;
     if (call.state.shader.blending == Blending::Opaque) call.color.a = 1;
-    call.mesh = mesh;
+    const Ref<Mesh> standIn = mesh->StandInAt(MeshPixelsPerUnit());
+    call.mesh = standIn ? standIn : mesh;
     call.pose = m_pose;
     m_calls.push_back(std::move(call));
 }
@@ -108,21 +110,40 @@ FlatMesh& Painter::BeginFlat() {
     return m_flat;
 }
 
+std::optional<Vector2> Painter::OnScreen(const Vector4& point) const {
+    const Vector4 clip = m_view->toClip * point;
+    if (!(clip.w > 0)) return std::nullopt;
+    return Scaled(Vector2{clip.x, clip.y} / clip.w, m_view->screenSize / 2);
+}
+
 // How far a step along the object's x or y axis moves on the screen from its origin, whichever is further.
 float Painter::PixelsPerUnit() const {
     if (IsCanvas()) return m_pixelsPerUnit;
     if (!m_view) return WORLD_PIXELS_PER_UNIT;
-    const auto onScreen = [this](const Vector4& point) -> std::optional<Vector2> {
-        const Vector4 clip = m_view->toClip * point;
-        if (!(clip.w > 0)) return std::nullopt;
-        return Scaled(Vector2{clip.x, clip.y} / clip.w, m_view->screenSize / 2);
-    };
     const Vector4& origin = m_pose.columns[3];
-    const std::optional<Vector2> center = onScreen(origin), right = onScreen(origin + m_pose.columns[0]),
-                                 up = onScreen(origin + m_pose.columns[1]);
+    const std::optional<Vector2> center = OnScreen(origin), right = OnScreen(origin + m_pose.columns[0]),
+                                 up = OnScreen(origin + m_pose.columns[1]);
     if (!center || !right || !up) return WORLD_PIXELS_PER_UNIT;
     const float pixels = std::max((*right - *center).Length(), (*up - *center).Length());
     return pixels > 0 && std::isfinite(pixels) ? pixels : WORLD_PIXELS_PER_UNIT;
+}
+
+// A unit along the pose's longest axis, seen square on from the viewer at the object's origin.
+float Painter::MeshPixelsPerUnit() const {
+    constexpr float UNKNOWN = std::numeric_limits<float>::infinity();
+    const float longest = std::max(
+        {m_pose.columns[0].XYZ().Length(), m_pose.columns[1].XYZ().Length(), m_pose.columns[2].XYZ().Length()});
+    if (IsCanvas()) return longest;
+    if (!m_view) return UNKNOWN;
+    const Vector4& origin = m_pose.columns[3];
+    const auto along = [&](Vector3 axis) {
+        const Vector3 step = m_viewRotation * axis * longest;
+        return OnScreen(origin + Vector4{step.x, step.y, step.z, 0});
+    };
+    const std::optional<Vector2> center = OnScreen(origin), right = along(Vector3::RIGHT), up = along(Vector3::UP);
+    if (!center || !right || !up) return UNKNOWN;
+    const float pixels = std::max((*right - *center).Length(), (*up - *center).Length());
+    return std::isfinite(pixels) ? pixels : UNKNOWN;
 }
 
 void Painter::DrawFlat(const Look& look) {

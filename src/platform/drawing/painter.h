@@ -55,6 +55,11 @@ private:
     bool IsCanvas() const { return m_pixelsPerUnit > 0; }
     /// Of the object that draws next, on the screen.
     float PixelsPerUnit() const;
+    /// At most, of the mesh that draws next, on the screen; infinite where the painter cannot tell.
+    float MeshPixelsPerUnit() const;
+    /// Where a point of the pass's space is on the screen, in pixels from its centre; none behind the viewer. Only
+    /// with a view.
+    std::optional<Vector2> OnScreen(const Vector4& point) const;
 
     DrawList& m_list;
     float m_pixelsPerUnit = 0;

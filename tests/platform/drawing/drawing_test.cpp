@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <numeric>
 
 #include "platform/assets/primitives.h"
@@ -176,6 +179,74 @@ TEST_F(Drawing, TheGpuLetsGoOfAssetsThatAreFreedOrUnloaded) {
     Scenes::FindComponent<SpriteDisplay>()->GetSprite()->GetTexture()->DestroyNow();
     RunFrames();
     EXPECT_EQ(window->CopiedAssetCount(), 0);
+}
+
+TEST_F(Drawing, SmallRoundSolidsTakeFewerTrianglesAndLookTheSame) {
+    // Each shape at each width twice: the stock mesh, and below it the full shape as its own mesh.
+    constexpr std::string_view SHAPES[] = {"sphere", "cylinder", "cone"};
+    constexpr int WIDTHS[] = {3, 8, 16, 30, 60};
+    constexpr float ROW = 150, COLUMN = 100, HALF_ROW = ROW / 2;
+    const auto at = [&](std::size_t shape, std::size_t width) {
+        return Vector2{COLUMN * (static_cast<float>(width) - 2), ROW * (1 - static_cast<float>(shape)) + HALF_ROW / 2};
+    };
+    std::vector<std::string> world = {R"("Sun": {"rotation": [50, 30, 0], "SceneLight": {}})"};
+    for (std::size_t shape = 0; shape < std::size(SHAPES); ++shape) {
+        for (std::size_t width = 0; width < std::size(WIDTHS); ++width) {
+            for (const bool full : {false, true}) {
+                const Vector2 place = at(shape, width) - Vector2{0, full ? HALF_ROW : 0};
+                world.push_back(fmt::format(
+                    R"("{}{}{}": {{"position": [{}, {}, 0], "rotation": [30, 20, 0], "scale": {},
+                        "MeshDisplay": {{"mesh": "{}", "material": "#d06080"}}}})",
+                    full ? "Full" : "Stock", shape, width, place.x, place.y, WIDTHS[width], SHAPES[shape]));
+            }
+        }
+    }
+    Open(Join(world, ","));
+    for (std::size_t shape = 0; shape < std::size(SHAPES); ++shape) {
+        for (std::size_t width = 0; width < std::size(WIDTHS); ++width) {
+            Scenes::FindObject(fmt::format("World/Full{}{}", shape, width))
+                ->FindComponent<MeshDisplay>()
+                ->SetMesh(Make<Mesh>("full", *MakePrimitive(SHAPES[shape])));
+        }
+    }
+    window = Window::Open({.offscreen = true});
+    picture = window->Capture();
+    DrawList list;
+    PaintScenes(list);
+    std::map<std::pair<float, float>, std::size_t> indices;  // By place.
+    for (const DrawCall& call : list.passes.at(0).calls)
+        indices[{call.place.x, call.place.y}] = call.mesh->GetGeometry().indices.size();
+
+    for (std::size_t shape = 0; shape < std::size(SHAPES); ++shape) {
+        for (std::size_t width = 0; width < std::size(WIDTHS); ++width) {
+            SCOPED_TRACE(fmt::format("{} {} pixels wide", SHAPES[shape], WIDTHS[width]));
+            const Vector2 stock = at(shape, width), full = stock - Vector2{0, HALF_ROW};
+            // Only the smallest draw fewer, and the largest as many.
+            const std::size_t stockIndices = indices.at({stock.x, stock.y}), fullIndices = indices.at({full.x, full.y});
+            EXPECT_EQ(stockIndices < fullIndices, width < 3) << stockIndices << " against " << fullIndices;
+
+            // Inside, the light falls a little otherwise on the coarser faces. At the edge, a pixel may go over to
+            // the background, as it would with the shape a fifth of a pixel further on.
+            constexpr int SHADE_STEPS = 16;
+            const auto apart = [](int one, int other) {
+                int most = 0;
+                for (const int shift : {0, 8, 16})
+                    most = std::max(most, std::abs((one >> shift & 255) - (other >> shift & 255)));
+                return most;
+            };
+            int drawn = 0, differing = 0;
+            const float reach = static_cast<float>(WIDTHS[width]) / 2 + 2;
+            for (float y = -reach; y < reach; ++y) {
+                for (float x = -reach; x < reach; ++x) {
+                    const int stockColor = At(stock.x + x, stock.y + y), fullColor = At(full.x + x, full.y + y);
+                    drawn += fullColor != 0;
+                    differing += apart(stockColor, fullColor) > SHADE_STEPS;
+                }
+            }
+            EXPECT_GT(drawn, 0);
+            EXPECT_LE(differing, WIDTHS[width] + 2) << "of " << drawn;
+        }
+    }
 }
 
 struct BrokenGraphic : UiGraphic {
