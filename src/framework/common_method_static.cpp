@@ -33,6 +33,7 @@ const ResetHook resetStatics(ResetStage::Game, [] {
 Color CommonMethodStatic::HexToColor(std::string_view hex) {
     constexpr std::size_t DIGITS = 6;
     std::uint32_t rgb = 0;
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): bounded by DIGITS, which the size is checked against.
     if (hex.size() < DIGITS || std::from_chars(hex.data(), hex.data() + DIGITS, rgb, 16).ptr != hex.data() + DIGITS) {
         throw std::invalid_argument(fmt::format("\"{}\" is not a colour of six hexadecimal digits", hex));
     }

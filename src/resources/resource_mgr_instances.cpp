@@ -51,7 +51,7 @@ Ref<SceneObject> ResourceMgr::CreatePrefab(const std::string& fileName) {
 
 Ref<SceneObject> ResourceMgr::CreateSceneObject(const Ref<SceneObject>& orgObject) {
     if (!Exists(orgObject)) return nullptr;
-    const Ref<SceneObject> instance = orgObject->Instantiate();
+    Ref<SceneObject> instance = orgObject->Instantiate();
     if (!Exists(instance)) return nullptr;
     AssetCacheManager::Instance().OnCreateSceneObject(instance, orgObject);
     return instance;

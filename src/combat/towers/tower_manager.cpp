@@ -124,7 +124,7 @@ int TowerManager::SpawnAtStage(int towerId, int locationId, SpawnTowerType spawn
 Ref<PetBehavior> TowerManager::SpawnPet(const Ref<PetData>& pet) {
     // One pet unit at a time, whoever asks for a new one.
     DestroyPets();
-    const Ref<PetBehavior> unit = Spawn(pet, SpawnTowerType::TrySpawn);
+    Ref<PetBehavior> unit = Spawn(pet, SpawnTowerType::TrySpawn);
     if (!unit) return nullptr;
     unit->m_bInStage = true;
     unit->m_iLocation = -1;

@@ -42,6 +42,7 @@ std::vector<Number> CellText::First(std::size_t count) const {
     const auto pieces = Split(m_text, ',');
     if (pieces.size() < count) throw CellError(m_column, fmt::format("\"{}\" needs {} numbers", m_text, count));
     std::vector<Number> numbers;
+    numbers.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         numbers.push_back(CellText(pieces[i], m_column).As<Number>());
     }

@@ -60,6 +60,7 @@ struct EventParameter<Ref<T>> {
 template <>
 struct EventParameter<Any> {
     static bool Accepts(const Any&) { return true; }
+    // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter): the argument outlives the call it is passed to.
     static const Any& From(const Any& argument) { return argument; }
 };
 

@@ -20,7 +20,7 @@ Ref<SceneComponent> CachedSceneBehaviour::GetCachedComponentOfType(TypeId type) 
     if (m_CachedCompentMap && m_CachedCompentMap->contains(type)) return m_CachedCompentMap->at(type);
     if (IsDestroyed() || !m_CahcedCompentInitMap.insert(type).second) return nullptr;
 
-    const Ref<SceneComponent> component = CachedSceneObject().FindComponentOfType(type);
+    Ref<SceneComponent> component = CachedSceneObject().FindComponentOfType(type);
     if (!component) return nullptr;
     CheckCachedCompentMap();
     m_CachedCompentMap->emplace(type, component);

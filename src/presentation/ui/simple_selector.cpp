@@ -23,6 +23,7 @@ int Modulo(int value, int count) {
 /// A curve as content writes it: a list of [time, value].
 void DescribeCurve(FieldVisitor& fields, std::string_view name, Curve& curve) {
     std::vector<Vector2> keys;
+    keys.reserve(curve.keys.size());
     for (const CurveKey& key : curve.keys) {
         keys.push_back({key.time, key.value});
     }

@@ -668,7 +668,7 @@ void RelictorManager::ntfAllRelictorLoad(const std::vector<Ref<Drovik::Artifact>
 
 Ref<RelictorData> RelictorManager::RelicOfReply(std::int64_t id, const std::vector<Ref<RelictorData>>& list,
                                                 std::string_view reply) const {
-    const Ref<RelictorData> relic =
+    Ref<RelictorData> relic =
         id > 0 && id <= std::numeric_limits<int>::max() ? GetRelictor(static_cast<int>(id)) : nullptr;
     if (!relic) {
         ODebug::LogError(fmt::format("{}: relic {} is none", reply, id));

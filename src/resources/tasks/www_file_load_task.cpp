@@ -59,7 +59,7 @@ Ref<WWWFileLoadTask> WWWFileLoadTask::LoadFileAtStreamingAssetsPath(const std::s
 
 std::string WWWFileLoadTask::ConvertToWWWFileName(const std::string& fileName) {
     std::error_code error;
-    const std::string path = std::filesystem::absolute(fileName, error).lexically_normal();
+    std::string path = std::filesystem::absolute(fileName, error).lexically_normal();
     if (path.empty()) return "";
     switch (Application::Platform()) {
         case PlatformKind::MacOs:
