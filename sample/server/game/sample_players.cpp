@@ -374,7 +374,7 @@ void SamplePlayers::ReadAccounts(const Json& accounts) {
 }
 
 SamplePlayer SamplePlayers::ReadPlayer(const std::string& account, const Json& record) const {
-    const SamplePlayer fresh = NewPlayer(0);  // A uid is given once all are read.
+    SamplePlayer fresh = NewPlayer(0);  // A uid is given once all are read.
     if (!record.is_object()) {
         LogSink::Warning(
             fmt::format("The players file {} holds no record for {}: a new player", m_file.string(), account));

@@ -20,9 +20,9 @@ namespace {
 constexpr std::string_view LOOPBACK = "127.0.0.1";
 constexpr std::string_view LINE_END = "\r\n";
 constexpr std::string_view HEAD_END = "\r\n\r\n";
-constexpr std::size_t MAX_REQUEST_SIZE = 16 * 1024 * 1024;
-constexpr std::size_t RECEIVE_PIECE_SIZE = 16 * 1024;
-constexpr std::int64_t SEND_PIECE_SIZE = 256 * 1024;
+constexpr std::size_t MAX_REQUEST_SIZE = std::size_t{16} * 1024 * 1024;
+constexpr std::size_t RECEIVE_PIECE_SIZE = std::size_t{16} * 1024;
+constexpr std::int64_t SEND_PIECE_SIZE = std::int64_t{256} * 1024;
 constexpr std::chrono::milliseconds PAUSE_AFTER_FAILED_ACCEPT(10);
 
 std::string_view ReasonFor(int status) {
@@ -142,7 +142,7 @@ private:
 void Converse(TcpSocket& socket, const WebServer::Handler& handler) {
     try {
         Conversation(socket, handler).Run();
-    } catch (const std::exception&) {
+    } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): as the comment says
         // A client that leaves, or talks nonsense, is no news.
     }
     socket.Close();

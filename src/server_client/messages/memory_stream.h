@@ -90,7 +90,7 @@ public:
     void setData(Bytes storage) { datas_ = std::move(storage); }
     /// Returns the storage that it replaces.
     Bytes setBuffer(Bytes storage) { return std::exchange(datas_, std::move(storage)); }
-    void swap(MemoryStream& other);
+    void swap(MemoryStream& other) noexcept;
 
     /// Empties the stream and gives back storage that has grown.
     void clear();

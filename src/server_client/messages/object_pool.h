@@ -29,6 +29,10 @@ public:
     }
 
 private:
+    // Only T derives from its pool.
+    ObjectPool() = default;
+    friend T;
+
     static Ref<T> TakeIdle() {
         const std::scoped_lock lock(s_mutex);
         if (s_idle.empty()) return nullptr;
