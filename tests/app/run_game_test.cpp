@@ -53,6 +53,7 @@ protected:
         if (std::erase(options, "--window") == 0) options.push_back("--headless");
         options.insert(options.begin(), {"orvix", "--data-dir", data.Path(), "--package-dir", content.options.package});
         std::vector<const char*> arguments;
+        arguments.reserve(options.size());
         for (const std::string& option : options) {
             arguments.push_back(option.c_str());
         }

@@ -17,6 +17,7 @@ ChildProcess::ChildProcess(std::vector<std::string> command) {
     posix_spawn_file_actions_adddup2(&redirections, output[1], STDOUT_FILENO);
 
     std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
     for (std::string& argument : command) {
         arguments.push_back(argument.data());
     }

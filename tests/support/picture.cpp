@@ -18,7 +18,7 @@ int ColorAt(const Pixels& picture, Vector2 screenPoint) {
     const Rect whole{0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height)};
     if (!whole.Contains(screenPoint)) throw std::out_of_range("The point is not in the picture");
     const int row = picture.height - 1 - static_cast<int>(screenPoint.y);
-    const std::uint8_t* pixel = &picture.rgba[4 * (row * picture.width + static_cast<int>(screenPoint.x))];
+    const std::uint8_t* pixel = &picture.rgba[std::size_t{4} * (row * picture.width + static_cast<int>(screenPoint.x))];
     return pixel[0] << 16 | pixel[1] << 8 | pixel[2];
 }
 

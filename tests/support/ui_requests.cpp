@@ -22,6 +22,7 @@ Ref<UiRequests> UiRequests::Connect() {
 
 void UiRequests::InvokeMethod(std::string_view name, const std::vector<Any>& arguments) {
     std::vector<std::string> texts;
+    texts.reserve(arguments.size());
     for (const Any& argument : arguments) {
         texts.push_back(ToText(argument));
     }
