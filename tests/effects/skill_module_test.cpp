@@ -17,13 +17,8 @@ namespace {
 /// The sample module's converters of the skill events, fed with the plain values that the sample server sends.
 constexpr char SKILLS[] = R"(
 local App = require "app"
-local ServerValues = require "game.server_values"
 
-local function fire(name, ...)
-    local typed = ServerValues.Convert(name, {...}, select("#", ...))
-    assert(typed, name .. " converts")
-    Drovik.Event.fireOut(name, typed)
-end
+local fire = require "test.fire"
 
 function App:FireCooldowns(now)
     fire("ntfSkillCD", {{Id = 1, CD = now + 20}, {Id = 9, CD = 0}, {Id = 2, CD = now + 70}})

@@ -22,13 +22,8 @@ namespace {
 constexpr char ENTRY[] = R"(
 local App = require "app"
 local Session = require "game.session"
-local ServerValues = require "game.server_values"
 
-local function fire(name, ...)
-    local typed = ServerValues.Convert(name, {...}, select("#", ...))
-    assert(typed, name .. " converts")
-    Drovik.Event.fireOut(name, typed)
-end
+local fire = require "test.fire"
 
 function App:Enter()
     self.session = Session(function() end)

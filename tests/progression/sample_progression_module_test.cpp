@@ -23,7 +23,6 @@ namespace {
 constexpr char SERVER[] = R"(
 local App = require "app"
 local Session = require "game.session"
-local ServerValues = require "game.server_values"
 
 local ROLE = {
     server_ms_time = 1700000000000, uid = 10001, join_season = false, season_max_stage = 0, in_world_boss = false,
@@ -34,11 +33,7 @@ local ROLE = {
     research_level = 1,
 }
 
-local function fire(name, ...)
-    local typed = ServerValues.Convert(name, {...}, select("#", ...))
-    assert(typed, name .. " converts")
-    Drovik.Event.fireOut(name, typed)
-end
+local fire = require "test.fire"
 
 App.calls = {}
 

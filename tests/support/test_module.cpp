@@ -13,8 +13,25 @@ void StartModule(const ModuleSources& sources) {
     hotMgr::InitFrom([&] { return module; });
 }
 
+namespace {
+
+/// `require "test.fire"`: fires a server event of the plain values that the sample server sends, converted as the
+/// module converts them; a value that does not convert fails the test.
+constexpr char FIRE[] = R"(
+local ServerValues = require "game.server_values"
+
+return function(name, ...)
+    local typed = ServerValues.Convert(name, {...}, select("#", ...))
+    assert(typed, name .. " converts")
+    Drovik.Event.fireOut(name, typed)
+end
+)";
+
+}  // namespace
+
 void StartSampleModule(const std::string& name, std::string_view text) {
     ModuleSources sources = ReadModuleSources(SourcePath("sample/module"));
+    sources["test/fire.lua"] = FIRE;
     sources[name] = text;
     StartModule(sources);
 }

@@ -11,7 +11,8 @@
 /// it. A module that fails only logs, as it does in the game.
 void StartModule(const ModuleSources& sources);
 
-/// The sample's module with one file more, `name` of `text`, started as above.
+/// The sample's module with one file more, `name` of `text`, started as above. The file may `require "test.fire"`
+/// for a function that fires a server event of plain values, converted as the module converts them.
 void StartSampleModule(const std::string& name, std::string_view text);
 
 /// One file, "main.lua", in which `App` is the entry class, declared already.
