@@ -34,7 +34,6 @@ constexpr std::uint64_t PINNED_HASH = 0xa5c8295ee7fd5e0c;
 constexpr std::int64_t SEED = 20'261'229;
 constexpr int GAME_MINUTES = 10;
 constexpr int FRAMES_PER_SECOND = 60;
-constexpr float FRAME = 1.0f / FRAMES_PER_SECOND;
 
 /// Each attack mode: arrows, bounce, pierce (two), beam, blast and summon, one tower on each stage slot.
 constexpr int STAGE_TOWERS[] = {1, 2, 3, 4, 5, 6, 7};

@@ -22,7 +22,6 @@ using testing::IsEmpty;
 using T = ERuneStoneEffectType;
 
 constexpr double HIT = 100;
-constexpr float FRAME = 1.0f / 60;
 
 /// Sharp tower 1 and blast tower 3 on the bench, and a monster; the suits' rows are the sample's unless a test puts
 /// its own.

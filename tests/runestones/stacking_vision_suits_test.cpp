@@ -20,7 +20,6 @@ using Key = ETowerAdditiveSourceType;
 
 constexpr double PLAIN = 100;
 constexpr int FURY = 13101;
-constexpr int QUICK = 12601;
 
 /// Tower 1 on the stage, tower 3 beside it, and a monster that does not move.
 class StackingSuitTest : public TowerSuitBattleTest {

@@ -25,8 +25,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using T = ERuneStoneEffectType;
 
-constexpr float FRAME = 1.0f / 60;
-
 class SuitFrameworkTest : public RuneBattleTest {
 protected:
     void SetUp() override { LogInWithItems(); }
