@@ -1,6 +1,7 @@
 #include "framework/timers/async_task_heap.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/core/scope_exit.h"
@@ -11,6 +12,13 @@ namespace {
 Ref<AsyncTaskBase> FindTask(const std::vector<Ref<AsyncTaskBase>>& tasks, int sequence) {
     const auto task = std::ranges::find_if(tasks, [=](const auto& held) { return held->IsSequenceMatched(sequence); });
     return task == tasks.end() ? nullptr : *task;
+}
+
+/// `other` as a task; throws `std::bad_cast` for another class. The heap holds only tasks, so the exact class is
+/// checked first, which spares the cast its walk through the class tree.
+const AsyncTaskBase& AsTask(const Object& other) {
+    if (&typeid(other) == &typeid(AsyncTaskBase)) return static_cast<const AsyncTaskBase&>(other);
+    return dynamic_cast<const AsyncTaskBase&>(other);
 }
 
 }  // namespace
@@ -35,13 +43,13 @@ void AsyncTaskBase::UpdateExecuteFlag() {
 }
 
 int AsyncTaskBase::CompareTo(const Object& other) const {
-    const std::int64_t otherFlag = dynamic_cast<const AsyncTaskBase&>(other).m_executeFlag;
+    const std::int64_t otherFlag = AsTask(other).m_executeFlag;
     if (m_executeFlag == otherFlag) return 0;
     return m_executeFlag < otherFlag ? 1 : -1;
 }
 
 bool AsyncTaskBase::FindTo(const Object& other) const {
-    return dynamic_cast<const AsyncTaskBase&>(other).IsSequenceMatched(m_sequence);
+    return AsTask(other).IsSequenceMatched(m_sequence);
 }
 
 void AsyncTaskHeap::Update(std::int64_t curTime) {
