@@ -54,6 +54,7 @@ class StageOwner : public PowerCallback<IStageCallback> {};
 
 std::vector<std::string> Names(const std::vector<Ref<IHitCallback>>& listeners) {
     std::vector<std::string> names;
+    names.reserve(listeners.size());
     for (const auto& listener : listeners)
         names.push_back(dynamic_cast<Listener&>(*listener).name);
     return names;

@@ -73,6 +73,7 @@ TEST_F(BattleLoginTest, MakesEveryManagerInOrderAndLogsInAgainWithoutALeak) {
         SCOPED_TRACE(login);
         LogIn();
         std::vector<std::string> kinds;
+        kinds.reserve(made.size());
         for (const Ref<IManager>& manager : made)
             kinds.push_back(KindOf(manager));
         EXPECT_THAT(kinds, ElementsAreArray(MANAGERS_IN_ORDER));

@@ -48,6 +48,7 @@ TEST(GameUtilOverlapTest, TurnedBoxIsEnlargedAndLeavesOutItsEdge) {
 TEST(GameUtilOverlapTest, FullResultsStopTheWalkInTheManagersOrder) {
     MonsterWorld world;
     std::vector<Ref<MonsterBehavior>> crowd;
+    crowd.reserve(RANGE_QUERY_SIZE + 2);
     for (std::size_t index = 0; index < RANGE_QUERY_SIZE + 2; ++index) {
         crowd.push_back(MonsterAt(world, {0, 0, 0}));
     }

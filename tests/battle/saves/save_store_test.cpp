@@ -63,6 +63,7 @@ protected:
 
 std::vector<int> Ids(const std::vector<Ref<TowerData>>& towers) {
     std::vector<int> ids;
+    ids.reserve(towers.size());
     for (const Ref<TowerData>& tower : towers) {
         ids.push_back(tower ? tower->ID : 0);
     }
@@ -71,6 +72,7 @@ std::vector<int> Ids(const std::vector<Ref<TowerData>>& towers) {
 
 std::vector<std::pair<int, int>> Pairs(const std::vector<Vector2Int>& slots) {
     std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(slots.size());
     for (const Vector2Int slot : slots) {
         pairs.emplace_back(slot.x, slot.y);
     }
