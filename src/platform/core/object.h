@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -86,6 +87,30 @@ struct ObjectBlock {
 /// A share in the memory of `object`. Throws `std::logic_error` when nothing owns it.
 Ref<void> LockOrThrow(const Object* object);
 
+/// `dynamic_cast<To*>(pointer)` for a non-null `pointer`, remembered per vtable. The vtable that a `From` points at
+/// belongs to one class, to one position of `From` inside it and to one stage of its construction or destruction, and
+/// those alone decide the cast; so every later pointer with that vtable moves by the same offset, or fails alike. The
+/// cast itself walks the class tree and compares type names, which costs more than all the rest of a lookup.
+template <class To, class From>
+To* RememberedCast(From* pointer) {
+    static_assert(std::is_polymorphic_v<From>);
+    struct Memo {
+        const void* vtable = nullptr;
+        std::intptr_t offset = 0;
+        bool found = false;
+    };
+    thread_local Memo memos[64];
+    const void* vtable = *reinterpret_cast<const void* const*>(pointer);
+    Memo& memo = memos[(reinterpret_cast<std::uintptr_t>(vtable) >> 3) % std::size(memos)];
+    const auto address = reinterpret_cast<std::uintptr_t>(pointer);
+    if (memo.vtable != vtable) {
+        To* cast = dynamic_cast<To*>(pointer);
+        memo = {vtable, cast ? static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(cast) - address) : 0,
+                cast != nullptr};
+    }
+    return memo.found ? reinterpret_cast<To*>(address + static_cast<std::uintptr_t>(memo.offset)) : nullptr;
+}
+
 }  // namespace detail
 
 /// Makes an object. Unlike with `std::make_shared`, `Share(this)` and delegates to `this` already work inside the
@@ -106,7 +131,7 @@ const Object* ObjectOf(const T* pointer) {
     if constexpr (std::is_base_of_v<Object, T>) {
         return pointer;
     } else {
-        const Object* object = dynamic_cast<const Object*>(pointer);
+        const Object* object = pointer ? detail::RememberedCast<const Object>(pointer) : nullptr;
         return object ? object->Whole() : nullptr;
     }
 }
@@ -121,7 +146,11 @@ Ref<T> Share(T* pointer) {
 /// The object as a `T`, or null when it is none. Unlike `dynamic_cast`, this finds every interface of a module object.
 template <class T, class From>
 T* As(From* pointer) {
-    if (T* direct = dynamic_cast<T*>(pointer)) return direct;
+    if constexpr (std::is_convertible_v<From*, T*> && !std::is_void_v<T>) {
+        if (pointer) return pointer;
+    } else if (pointer) {
+        if (T* direct = detail::RememberedCast<T>(pointer)) return direct;
+    }
     const Object* object = ObjectOf(pointer);
     return object ? static_cast<T*>(object->FacetOfType(typeid(T))) : nullptr;
 }

@@ -42,6 +42,70 @@ TEST(Object, IsOneObjectThroughEveryBase) {
     EXPECT_TRUE(Any(Share(asInterface)).IsSame(listener));
 }
 
+/// Puts `IListener` and `Object` at other offsets than in `Listener`.
+class Padding {
+public:
+    virtual ~Padding() = default;
+    long padding = 0;
+};
+
+class PaddedListener : public Padding, public Object, public IListener {
+public:
+    void Hear(int /*value*/) override {}
+};
+
+class PlainListener : public IListener {
+public:
+    void Hear(int /*value*/) override {}
+};
+
+class DyingListener;
+
+/// Casts itself while it is destroyed, when its derived part is already gone.
+class DyingBase : public Object, public IListener {
+public:
+    explicit DyingBase(bool* derivedWhileDying) : m_derivedWhileDying(derivedWhileDying) {}
+    ~DyingBase() override;
+    void Hear(int /*value*/) override {}
+
+private:
+    bool* m_derivedWhileDying;
+};
+
+class DyingListener : public DyingBase {
+public:
+    using DyingBase::DyingBase;
+};
+
+DyingBase::~DyingBase() {
+    *m_derivedWhileDying = As<DyingListener>(static_cast<IListener*>(this)) != nullptr;
+}
+
+TEST(Object, CastsFollowTheClassOfEachObjectEveryTime) {
+    const auto listener = Make<Listener>();
+    const auto padded = Make<PaddedListener>();
+    PlainListener plain;
+    for (int round = 0; round < 2; ++round) {  // The second round repeats casts that were made before.
+        for (IListener* other : {static_cast<IListener*>(padded.get()), static_cast<IListener*>(&plain)}) {
+            EXPECT_EQ(ObjectOf(static_cast<IListener*>(listener.get())), listener.get());
+            EXPECT_EQ(As<Listener>(static_cast<IListener*>(listener.get())), listener.get());
+            EXPECT_EQ(As<IListener>(static_cast<Object*>(listener.get())), listener.get());
+            EXPECT_EQ(As<Listener>(other), nullptr);
+            EXPECT_EQ(As<Padding>(other), other == &plain ? nullptr : padded.get());
+        }
+        EXPECT_EQ(ObjectOf(static_cast<IListener*>(padded.get())), padded.get());
+        EXPECT_EQ(ObjectOf(static_cast<IListener*>(&plain)), nullptr);
+        EXPECT_EQ(ObjectOf(static_cast<IListener*>(nullptr)), nullptr);
+        EXPECT_EQ(As<Listener>(static_cast<IListener*>(nullptr)), nullptr);
+    }
+
+    bool derivedWhileDying = true;
+    auto dying = Make<DyingListener>(&derivedWhileDying);
+    EXPECT_EQ(As<DyingListener>(static_cast<IListener*>(dying.get())), dying.get());
+    dying = nullptr;
+    EXPECT_FALSE(derivedWhileDying);
+}
+
 TEST(Object, SharingAMemberKeepsItsHolderAlive) {
     auto holder = Make<Holder>();
     const Weak<Holder> watch = holder;
