@@ -128,7 +128,7 @@ std::string MemoryStream::toString() const {
     return text;
 }
 
-void MemoryStream::swap(MemoryStream& other) noexcept {
+void MemoryStream::swap(MemoryStream& other) {
     std::swap(rpos, other.rpos);
     std::swap(wpos, other.wpos);
     datas_.swap(other.datas_);

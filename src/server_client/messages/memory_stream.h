@@ -90,7 +90,8 @@ public:
     void setData(Bytes storage) { datas_ = std::move(storage); }
     /// Returns the storage that it replaces.
     Bytes setBuffer(Bytes storage) { return std::exchange(datas_, std::move(storage)); }
-    void swap(MemoryStream& other) noexcept;
+    /// Not noexcept: the module may replace it, and a replacement may throw.
+    void swap(MemoryStream& other);  // NOLINT(performance-noexcept-swap)
 
     /// Empties the stream and gives back storage that has grown.
     void clear();
