@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -57,24 +58,32 @@ void Serve(const std::string& cdnFolder, int port, const sample::GamePorts& game
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string cdnFolder;
-    int port = 0;
-    sample::GamePorts gamePorts;
-    std::string playersFile;
-    bool logsRequests = false;
-    CLI::App options(
-        "Serves the sample's web and game server on loopback until it is interrupted. The first line of output is the "
-        "web server's port; the server list there tells the game server's. SIGUSR1 drops the clients' connections.");
-    options.add_option("--cdn-dir", cdnFolder, "The packed CDN tree")->required()->check(CLI::ExistingDirectory);
-    options.add_option("--port", port, "0, the default, takes a free one")->check(CLI::Range(0, 65535));
-    options.add_option("--tcp-port", gamePorts.tcp, "The game server's TCP port; 0 takes a free one");
-    options.add_option("--ws-port", gamePorts.webSocket, "The game server's WebSocket port; 0 takes a free one");
-    options.add_option("--kcp-port", gamePorts.kcp, "The game server's KCP port; 0 takes a free one");
-    options.add_option("--players", playersFile,
-                       "Keeps the players' state in this file, read at the start and written after every change; "
-                       "without it, in memory only");
-    options.add_flag("--log-requests", logsRequests, "Write each request's path and status to standard error");
-    CLI11_PARSE(options, argc, argv);
-    return RunGuarded([&] { Serve(cdnFolder, port, gamePorts, playersFile, logsRequests); }) ? EXIT_SUCCESS
-                                                                                             : EXIT_FAILURE;
+    try {
+        std::string cdnFolder;
+        int port = 0;
+        sample::GamePorts gamePorts;
+        std::string playersFile;
+        bool logsRequests = false;
+        CLI::App options(
+            "Serves the sample's web and game server on loopback until it is interrupted. The first line of output is "
+            "the "
+            "web server's port; the server list there tells the game server's. SIGUSR1 drops the clients' "
+            "connections.");
+        options.add_option("--cdn-dir", cdnFolder, "The packed CDN tree")->required()->check(CLI::ExistingDirectory);
+        options.add_option("--port", port, "0, the default, takes a free one")->check(CLI::Range(0, 65535));
+        options.add_option("--tcp-port", gamePorts.tcp, "The game server's TCP port; 0 takes a free one");
+        options.add_option("--ws-port", gamePorts.webSocket, "The game server's WebSocket port; 0 takes a free one");
+        options.add_option("--kcp-port", gamePorts.kcp, "The game server's KCP port; 0 takes a free one");
+        options.add_option("--players", playersFile,
+                           "Keeps the players' state in this file, read at the start and written after every change; "
+                           "without it, in memory only");
+        options.add_flag("--log-requests", logsRequests, "Write each request's path and status to standard error");
+        CLI11_PARSE(options, argc, argv);
+        return RunGuarded([&] { Serve(cdnFolder, port, gamePorts, playersFile, logsRequests); }) ? EXIT_SUCCESS
+                                                                                                 : EXIT_FAILURE;
+    } catch (const std::exception& error) {
+        // A failed start, such as a port in use or a folder that cannot be read, says why rather than aborting.
+        std::fprintf(stderr, "error: %s\n", error.what());
+        return EXIT_FAILURE;
+    }
 }
