@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "boot/update/apk/apk_update_monitor.h"
+#include "framework/logging/odebug.h"
 #include "platform/core/ordered_map.h"
 #include "platform/storage/files.h"
 
@@ -74,7 +75,8 @@ std::optional<localDiffZipInfo> localDiffZipInfo::LoadFromFile(const std::string
 void localDiffZipInfo::SaveToFile(const std::string& fileName) const {
     try {
         if (!fileName.empty()) ReplaceFile(fileName, Json{{"Name", Name}, {"Md5", Md5}}.dump());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        ODebug::LogError(fmt::format("Cannot save {}: {}", fileName, error.what()));
     }
 }
 
