@@ -1,5 +1,6 @@
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -20,7 +21,7 @@ using NativeWindow = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
 using Context = std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)>;
 
 constexpr const char* TITLE = "Orvix";
-constexpr std::string_view OFFSCREEN_DRIVER = "offscreen";
+constexpr char OFFSCREEN_DRIVER[] = "offscreen";
 constexpr int TITLE_BAR_ROOM = 48;
 constexpr int MIN_WIDTH = 180, MIN_HEIGHT = 320;
 
@@ -29,7 +30,9 @@ constexpr int MIN_WIDTH = 180, MIN_HEIGHT = 320;
 }
 
 bool IsOffscreen() {
-    return SDL_GetCurrentVideoDriver() == OFFSCREEN_DRIVER;
+    // No driver, before the video starts or after it stops, is no text to compare.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) == OFFSCREEN_DRIVER;
 }
 
 /// The library's video part, for as long as this exists.
@@ -41,7 +44,7 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-        if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, OFFSCREEN_DRIVER.data(), SDL_HINT_OVERRIDE);
+        if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, OFFSCREEN_DRIVER, SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             const std::string reason = SDL_GetError();
             Close();
@@ -146,6 +149,7 @@ private:
                 return;
             case SDL_TEXTINPUT: return Keyboard::Type(event.text.text);
             case SDL_KEYDOWN: return HandleKey(event.key.keysym);
+            default: return;
         }
     }
 
@@ -161,6 +165,7 @@ private:
                     SDL_free(pasted);
                 }
                 return;
+            default: return;
         }
     }
 
