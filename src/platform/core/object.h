@@ -108,7 +108,9 @@ To* RememberedCast(From* pointer) {
         memo = {vtable, cast ? static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(cast) - address) : 0,
                 cast != nullptr};
     }
-    return memo.found ? reinterpret_cast<To*>(address + static_cast<std::uintptr_t>(memo.offset)) : nullptr;
+    // The offset moves the pointer itself, byte by byte, so that the result keeps the pointer's provenance.
+    using Byte = std::conditional_t<std::is_const_v<To>, const char, char>;
+    return memo.found ? reinterpret_cast<To*>(reinterpret_cast<Byte*>(pointer) + memo.offset) : nullptr;
 }
 
 }  // namespace detail
