@@ -12,11 +12,8 @@
 namespace OrvixLogic::testing_skills {
 namespace {
 
-using testing::Contains;
 using testing::ElementsAre;
-using testing::ElementsAreArray;
 using testing::IsEmpty;
-using testing::Not;
 
 class SkillControllerTest : public SkillBattleTest {
 public:
@@ -188,6 +185,7 @@ TEST_F(SkillControllerTest, AUnitChannelWhoseUnitIsGoneEndsAtItsNextCast) {
 TEST_F(SkillControllerTest, APointChannelReachesTheTowersAndThePetWithinItsRange) {
     LogInWithPet(6);  // Haste Field: range 5, 5 s, every 1 s, buff 72201.
     std::vector<Ref<TowerBehavior>> towers;
+    towers.reserve(5);
     for (int slot = 0; slot < 5; ++slot)
         towers.push_back(BuildTower(1, slot));
     Listen(6);

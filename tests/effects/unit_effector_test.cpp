@@ -82,7 +82,7 @@ TEST_F(UnitEffectorTest, ChanceFiresForItsShareOfTheDraws) {
     constexpr int DRAWS = 4000;
     for (int i = 0; i < DRAWS; ++i)
         Effector(*tower).TryAttachEffectToTarget(monster, Effect(705), {});
-    EXPECT_NEAR(Stuns(*monster), DRAWS / 4, DRAWS / 40);
+    EXPECT_NEAR(Stuns(*monster), DRAWS / 4.0, DRAWS / 40.0);
 }
 
 TEST_F(UnitEffectorTest, AccumulateCountsTheTowersHitsWhateverTheTarget) {
@@ -188,6 +188,7 @@ TEST_F(UnitEffectorTest, RangeReachesVisibleMonstersUnlessTheTowerIgnoresInvisib
 
 TEST_F(UnitEffectorTest, RangeReachesTheFirstTwentyFound) {
     std::vector<Ref<TestMonster>> monsters;
+    monsters.reserve(25);
     for (int i = 0; i < 25; ++i)
         monsters.push_back(world.Monster());
     EXPECT_EQ(Effector(*tower).TryAttachEffectToTarget(monsters[0], Effect(704), {}).size(), 20u);

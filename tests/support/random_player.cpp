@@ -52,6 +52,7 @@ RandomPlayer::RandomPlayer(BattleFixture& battle, std::uint32_t seed, bool sampl
         {"stall", 2, &RandomPlayer::Stall},
     };
     std::vector<int> weights;
+    weights.reserve(m_operations.size());
     for (const WeightedOperation& operation : m_operations)
         weights.push_back(operation.weight);
     m_draw = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());

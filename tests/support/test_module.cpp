@@ -9,7 +9,7 @@
 #include "support/paths.h"
 
 void StartModule(const ModuleSources& sources) {
-    const Bytes module = CompileModule(sources);
+    Bytes module = CompileModule(sources);
     hotMgr::InitFrom([&] { return module; });
 }
 
