@@ -48,6 +48,7 @@ void sample::PrintTo(const CallValue& value, std::ostream* out) {
 
 std::vector<std::string> Names(const std::vector<ServerEvent>& events) {
     std::vector<std::string> names;
+    names.reserve(events.size());
     for (const ServerEvent& event : events) {
         names.push_back(event.name);
     }

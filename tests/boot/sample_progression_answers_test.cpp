@@ -98,6 +98,7 @@ std::shared_ptr<const SampleTables> TestTables() {
 
 std::vector<Answer> Answers(const std::vector<ServerEvent>& events) {
     std::vector<Answer> answers;
+    answers.reserve(events.size());
     for (const ServerEvent& event : events) {
         answers.emplace_back(event.name, event.arguments);
     }

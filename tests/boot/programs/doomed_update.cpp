@@ -26,7 +26,7 @@ std::atomic<int> operationsLeft = 0;
 /// Calls the C library's function of that name, unless this is the fatal operation.
 template <class Result, class... Args>
 Result Operate(const char* name, Args... args) {
-    if (operationsLeft > 0 && --operationsLeft == 0) std::raise(SIGKILL);
+    if (operationsLeft > 0 && operationsLeft.fetch_sub(1) == 1) std::raise(SIGKILL);
     return reinterpret_cast<Result (*)(Args...)>(dlsym(RTLD_NEXT, name))(args...);
 }
 
@@ -100,6 +100,6 @@ int main(int argc, char** argv) {
         int status = -1;
         waitpid(client, &status, 0);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        std::cout << (killed ? "killed" : status == 0 ? "ended" : "crashed") << std::endl;
+        std::cout << (killed ? "killed" : status == 0 ? "ended" : "crashed") << '\n' << std::flush;
     }
 }

@@ -176,7 +176,7 @@ TEST_F(PatchThreads, FailurePartWayThroughAnArchiveKeepsTheInstalledFilesByteFor
 }
 
 TEST_F(PatchThreads, UnpackingStopsWhenItIsReset) {
-    constexpr std::size_t SIZE = 64 * 1024 * 1024;  // Half a minute's work.
+    constexpr std::size_t SIZE = std::size_t{64} * 1024 * 1024;  // Half a minute's work.
     const FileSet before = FilesIn(folders.persistent.Path());
     ZipTools::UnCompress(folders.temporary.Write("big.zip", Zip({{"big", std::string(SIZE, 0)}})));
     ASSERT_TRUE(Eventually([] { return ZipTools::UnCompressProcess() > 0; }));

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "update/update_fixture.h"
 
 namespace {
@@ -31,7 +33,7 @@ TEST_F(UpdateFiles, ListForgivesMalformedLinesAndIsWrittenInOneForm) {
 TEST_F(UpdateFiles, NamesThatLeadElsewhereAreLeftOut) {
     for (const std::string& name : {"../x"s, "/etc/x"s, "a/b"s, "a\\b"s, "."s, ".."s, "a\0b"s}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(list.Load("good=1\n" + name + "=2\nkey=" + name + ";5\nblank=;5"));
+        EXPECT_FALSE(list.Load(fmt::format("good=1\n{0}=2\nkey={0};5\nblank=;5", name)));
         EXPECT_EQ(list.GetIter().size(), 1u);
         journal.AddOrSet({name, 1, true});
         EXPECT_EQ(journal.Count(), 0);
