@@ -58,11 +58,13 @@ void BuildRecords() {
         for (const auto& [id, monster] : IndexerStatic::GetMonsterMap()) {
             FUZZ_EXPECT(IndexerStatic::GetMonster(id) == monster);
         }
+        // Tables that cannot be used are refused with an error that names the row: an outcome the fuzzing expects.
+        // NOLINTBEGIN(bugprone-empty-catch)
     } catch (const std::runtime_error&) {
-        // A row that cannot be used; the error names it.
     } catch (const std::invalid_argument&) {
     } catch (const std::out_of_range&) {
     }
+    // NOLINTEND(bugprone-empty-catch)
 }
 
 }  // namespace

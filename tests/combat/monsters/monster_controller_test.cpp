@@ -151,6 +151,7 @@ TEST(MonsterBehaviorManagerTest, BatchesOfFifteenAreClearedOnceAndTheirIdsReused
     BigValueCacheManager::s_monsterHealthCoefCache = Value(1.0);
     world.monsters->MonsterIdToMaxHealthMap()[1] = Value(1.0);
     std::vector<Ref<MonsterBehavior>> spawned;
+    spawned.reserve(31);
     for (int count = 0; count < 31; ++count) {
         spawned.push_back(world.monsters->Spawn(1, world.map->paths, 0, MonsterManager::ESpawnMonsterType::Stage));
     }

@@ -232,6 +232,8 @@ TEST_F(MonsterWavesTest, AChildSplitAtThePathsEndStillWalksOffIt) {
         std::int64_t seed = 0;
         for (;; ++seed) {
             Random::Seed(seed);
+            // Two draws, one per child: the same call on both sides is deliberate.
+            // NOLINTNEXTLINE(misc-redundant-expression)
             if (Random::Range(-1.5f, 1.5f) > 0.02f && Random::Range(-1.5f, 1.5f) > 0.02f) break;
         }
         Random::Seed(seed);

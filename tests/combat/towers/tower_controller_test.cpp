@@ -31,6 +31,7 @@ protected:
     std::vector<float> Targets() const {
         std::vector<float> progress;
         const TowerController& controller = *tower->m_controller;
+        progress.reserve(static_cast<std::size_t>(controller.ValidTargetCount()));
         for (int index = 0; index < controller.ValidTargetCount(); ++index) {
             progress.push_back(As<ITowerTarget>(controller.Targets()[index].get())->Progress());
         }
