@@ -318,6 +318,7 @@ TEST_F(CycleSkillTest, TerminateSpeedsTheTowersAndExposesTheMonstersWhileMoreTha
     EnterChallenge();
     Raise(1);
     std::vector<Ref<MonsterBehavior>> monsters;
+    monsters.reserve(25);
     for (int index = 0; index < 25; ++index)
         monsters.push_back(Spawn(NORMAL, 0.5f * static_cast<float>(index)));
     const float cooldown = Tower().m_attacker->Cooldown();
@@ -438,6 +439,7 @@ TEST_F(CycleSkillTest, EverySkillAtWorkThroughHitsLevelChangesAndALogout) {
     ASSERT_EQ(std::ranges::count_if(Skills().AllSkillList(), [](const auto& store) { return store->IsActive(); }), 15);
 
     std::vector<Ref<MonsterBehavior>> monsters;
+    monsters.reserve(30);
     for (int index = 0; index < 30; ++index)
         monsters.push_back(Spawn(NORMAL, 0.6f * static_cast<float>(index)));
     const int debuffs[] = {SLOW_BUFF, STUN_BUFF, FREEZE_BUFF};

@@ -19,6 +19,7 @@ using testing::SizeIs;
 
 std::vector<std::uint32_t> Ids(const std::vector<Ref<UCycleChangeSkillDataStore>>& stores) {
     std::vector<std::uint32_t> ids;
+    ids.reserve(stores.size());
     for (const Ref<UCycleChangeSkillDataStore>& store : stores)
         ids.push_back(store->Data()->ID());
     return ids;

@@ -41,6 +41,7 @@ protected:
     static UnitEffector& Effector(UnitEntity& unit) { return EffectWorld::Effector(unit); }
     static std::vector<double> Damages(const TestAttacker& attacker) {
         std::vector<double> damages;
+        damages.reserve(attacker.hits.size());
         for (const auto& hit : attacker.hits)
             damages.push_back(hit.damage);
         return damages;
