@@ -283,7 +283,7 @@ struct LoopbackSocket {
         socklen_t size = sizeof address;
         const timeval second = {.tv_sec = 1, .tv_usec = 0};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &second, sizeof second);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
         if (type == SOCK_STREAM) listen(fd, 1);
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
         port = ntohs(address.sin_port);

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -188,9 +189,9 @@ TEST(Replacement, EachRejectedAttributeCostsOneLineAndTheRestGoOn) {
         SCOPED_TRACE(members);
         LogCapture log;
         Application::SetPlatform(PlatformKind::Linux);
-        StartModule(PLAYGROUND + "local Fix = class 'Test.Fix' " + members + R"(
+        StartModule(fmt::format("{}local Fix = class 'Test.Fix' {}{}", PLAYGROUND, members, R"(
             jov.Platform("Android") jov.Platform("Linux") jov.ReplaceFunction(World)
-            function Fix.Divide() return 42 end)");
+            function Fix.Divide() return 42 end)"));
 
         std::vector<std::string> lines = log.Lines();
         std::erase_if(lines, [](const std::string& line) { return line.find(" Replace ") != std::string::npos; });

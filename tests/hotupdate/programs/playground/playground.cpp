@@ -74,6 +74,7 @@ Bytes World::Reversed(ByteView bytes) {
 
 std::vector<Unit*> World::Everyone() {
     std::vector<Unit*> units;
+    units.reserve(s_units.size());
     for (const Ref<Unit>& unit : s_units) {
         units.push_back(unit.get());
     }
