@@ -16,4 +16,9 @@ public:
 
 protected:
     EnhanceClassStatic<CB> m_callbackHandler;
+
+private:
+    // Only `T` itself may derive, so that `Instance` never hands out a `T` that is some other class.
+    EnhanceSingletonStatic() = default;
+    friend T;
 };
