@@ -250,6 +250,7 @@ TEST_F(BattleScreenModule, DragsMoveATowerOntoTheStageAndMergeEqualOnes) {
 TEST_F(BattleScreenModule, PadlocksStandOnlyOnTheStageSlotsThatAreLocked) {
     const auto padlocks = [] {
         std::vector<bool> shown;
+        shown.reserve(static_cast<std::size_t>(Map().StageLocationCount()));
         for (int slot = 0; slot < Map().StageLocationCount(); ++slot) {
             shown.push_back(Map().GetStageLockObj(slot)->IsActive());
         }
