@@ -73,7 +73,7 @@ TEST_F(StoresTest, UnloadingABundleDestroysItsAssetsAndFreesThemThoughTheyAreHel
     const Ref<Bundle> look = Open("look.ab");
     const std::uint64_t whenOpen = TotalReservedBytes();
     const Ref<Texture> first = look->Load<Texture>("brick.png");
-    EXPECT_EQ(TotalReservedBytes(), whenOpen + 8 * 4 * 4);
+    EXPECT_EQ(TotalReservedBytes(), whenOpen + std::uint64_t{8} * 4 * 4);
 
     look->Load<Sprite>("brick.png")->DestroyNow();
     const Ref<Sprite> again = look->Load<Sprite>("brick.png");

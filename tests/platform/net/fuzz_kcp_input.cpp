@@ -31,13 +31,14 @@ ORVIX_FUZZ_TARGET(platform, kcp_input) {
                     FUZZ_EXPECT(messageBytes <= receivedBytes);
                     break;
                 }
-                case 1: engine->Send(Bytes(step * 7u, step)); break;
+                case 1: engine->Send(Bytes(std::size_t{step} * 7, step)); break;
                 case 2: engine->Update(now); break;
-                case 3: now += step * 40u; break;
+                default: now += step * 40u; break;
             }
             FUZZ_EXPECT(KcpEngine::HasReached(engine->NextUpdate(now), now));
         }
+        // A message without end, after which the connection closes: an outcome the fuzzing expects.
+        // NOLINTNEXTLINE(bugprone-empty-catch)
     } catch (const std::runtime_error&) {
-        // A message without end, after which the connection closes.
     }
 }

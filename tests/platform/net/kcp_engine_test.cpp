@@ -73,7 +73,7 @@ TEST(KcpEngine, ResendsWhenDueAndFallsSilentOnceAcknowledged) {
 
 TEST(KcpEngine, RefusesWhatCannotBeRight) {
     End sender, reader;
-    EXPECT_FALSE(sender.engine->Send(Bytes(128 * 1376)));
+    EXPECT_FALSE(sender.engine->Send(Bytes(std::size_t{128} * 1376)));
     sender.engine->Send(Bytes{1, 2});
     sender.engine->Update(0);
     const Bytes good = sender.sent.at(0);
