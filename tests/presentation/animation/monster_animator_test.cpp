@@ -15,7 +15,6 @@ namespace {
 using test::FakeAnimationView;
 using testing::Each;
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 TEST(MonsterAnimatorTest, TheWalkKeepsPaceWithTheMonstersSpeedStunAndTheGameSpeed) {
     test::MonsterWorld world;

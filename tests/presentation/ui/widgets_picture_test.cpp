@@ -578,7 +578,8 @@ TEST_F(WidgetPictures, AScrollViewShowsItsGridOnlyThroughItsViewportAndScrollsIt
     const Rect list{-150, -100, 300, 200};
     /// Where a cell's middle is, with the content's top left at `topLeft`.
     const auto middleOf = [](int cell, Vector2 topLeft) {
-        return topLeft + Vector2{50 + 100 * static_cast<float>(cell % 6), -50 - 100 * static_cast<float>(cell / 6)};
+        const int column = cell % 6, row = cell / 6;
+        return topLeft + Vector2{50 + 100 * static_cast<float>(column), -50 - 100 * static_cast<float>(row)};
     };
     const auto expectSeen = [&](Vector2 topLeft) {
         for (int i = 0; i < 18; ++i) {
