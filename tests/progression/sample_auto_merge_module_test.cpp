@@ -74,7 +74,7 @@ TEST_F(SampleAutoMergeModule, TheSessionsBattleLoopMergesEqualBenchTowersWhileTh
     Play(2);
     EXPECT_EQ(Towers().FactoryTowerCount(), 2) << "no window, no merge";
 
-    const int end = static_cast<int>(CommonMethodStatic::NowTimeStamp()) + 60;
+    const int end = CommonMethodStatic::NowTimeStamp() + 60;
     CallModule("Answer", {std::string("respAutoMerge"), 0, 0, end});
     ASSERT_TRUE(GameManager::Instance().Get<AutoCombineManager>()->OnAutoCombine());
     Play(2);

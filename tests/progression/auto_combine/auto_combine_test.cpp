@@ -227,6 +227,7 @@ TEST_F(AutoCombineTest, AFlightWhosePairIsNoLongerOneEndsWithoutAMergeAndGivesBo
         ASSERT_EQ(Roles(towers), "st");
         apply(*towers[0], *towers[1]);
         std::vector<int> levels;
+        levels.reserve(towers.size());
         for (const Ref<TowerBehavior>& tower : towers)
             levels.push_back(tower->IsValid() ? tower->m_attacker->Level() : 0);
         Play(1);

@@ -55,6 +55,7 @@ public:
     void OnTowerItemChanged(int towerClass, UTowerItemRelativeData& relativeData,
                             const std::vector<Ref<ItemData>>& handleItems) override {
         std::vector<std::string> uids;
+        uids.reserve(handleItems.size());
         for (const Ref<ItemData>& item : handleItems)
             uids.push_back(item ? std::to_string(item->UID) : "-");
         Note(fmt::format("Items {}:{} [{}]", towerClass, relativeData.GetTowerData()->ID, fmt::join(uids, " ")));

@@ -160,6 +160,7 @@ TEST_F(ItemRecordsTest, AnItemsDamageGrowsWithLevelAndQuality) {
 TEST_F(ItemRecordsTest, WalksVisitTheLeavesThatExistByAscendingKey) {
     ItemTree root(nullptr, nullptr);
     std::vector<Ref<UTowerItemRelativeData>> records;
+    records.reserve(5);
     for (int index = 0; index < 5; ++index)
         records.push_back(Make<UTowerItemRelativeData>(nullptr, std::vector<Ref<ItemDataItem>>()));
     const Ref<ItemTree> sharp = root.GetOrAddTree(1, nullptr);

@@ -181,7 +181,7 @@ public:
         std::vector<Ref<Drovik::RuneStoneInfo>> stones;
         for (int hole = 0; hole < 3; ++hole) {
             const auto stone = Make<Drovik::RuneStoneInfo>();
-            stone->uid = static_cast<std::uint64_t>(hole + 1);
+            stone->uid = static_cast<std::uint64_t>(hole) + 1;
             stone->stone_type = 1;
             stone->quality = static_cast<std::int8_t>(EItemQuality::Rare);
             stone->level = 1;

@@ -238,6 +238,7 @@ TEST_F(RelicEnchantTest, AttributesMultiplyTheirRelicsDamageAndEachLoadReplacesT
     // Each Myth item that the server puts on a tower counts at once: three make 1.15.
     const auto force = [this](int tower, const std::vector<std::pair<std::uint64_t, int>>& items) {
         std::vector<Ref<ItemData>> list;
+        list.reserve(items.size());
         for (const auto& [uid, kind] : items)
             list.push_back(Make<ItemData>(uid, IndexerStatic::GetRawItem(static_cast<std::uint32_t>(kind)), 1,
                                           EItemQuality::Myth, std::vector<Ref<ItemRandomStatus>>{}));

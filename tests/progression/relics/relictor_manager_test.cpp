@@ -62,6 +62,7 @@ private:
 
 std::vector<int> Ids(const std::vector<Ref<RelictorData>>& relics) {
     std::vector<int> ids;
+    ids.reserve(relics.size());
     for (const Ref<RelictorData>& relic : relics)
         ids.push_back(static_cast<int>(relic->m_rawRelic->id));
     return ids;

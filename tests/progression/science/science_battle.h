@@ -69,9 +69,8 @@ protected:
     /// A monster of the row, `distance` along path 0, that stands still.
     static Ref<MonsterBehavior> SpawnMonster(double health = 1e9, int monsterId = MONSTER, float distance = 0) {
         Monsters().MonsterIdToMaxHealthMap()[monsterId] = Value(health);
-        const Ref<MonsterBehavior> monster =
-            Monsters().Spawn(monsterId, Game().Get<GameMapManager>()->GetMonsterPath(0, 0), distance,
-                             MonsterManager::ESpawnMonsterType::Manual);
+        Ref<MonsterBehavior> monster = Monsters().Spawn(monsterId, Game().Get<GameMapManager>()->GetMonsterPath(0, 0),
+                                                        distance, MonsterManager::ESpawnMonsterType::Manual);
         EXPECT_TRUE(monster);
         if (!monster) return nullptr;
         Monsters().GetAllMonster().push_back(monster);  // As a split lists its monsters.

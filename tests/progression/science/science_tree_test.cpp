@@ -98,6 +98,7 @@ protected:
 
 std::vector<std::uint32_t> Ids(const std::vector<Ref<UScienceDataStore>>& nodes) {
     std::vector<std::uint32_t> ids;
+    ids.reserve(nodes.size());
     for (const Ref<UScienceDataStore>& node : nodes)
         ids.push_back(node->Data()->ID());
     return ids;
