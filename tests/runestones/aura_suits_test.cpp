@@ -310,6 +310,7 @@ TEST_F(AuraSuitTest, AHurricaneSplashReachesTwentyMonstersAtMost) {
     Own(T::HurricaneBlessing, 1);
     Pass(T::HurricaneBlessing);
     std::vector<std::shared_ptr<std::vector<TakenHit>>> hits;
+    hits.reserve(22);
     for (int index = 0; index < 22; ++index)
         hits.push_back(Record(*StandingMonster(5 + 0.1f * static_cast<float>(index))));
     const Ref<MonsterBehavior> target = Monsters().GetAllMonster().front();
@@ -334,6 +335,7 @@ TEST_P(AuraRemovalTest, RemovingTheOnlyOwnerLeavesNoBuffRecordOrListenerAndTheTi
     const std::size_t ownerIndex = aura.type == T::Inspire_Blast ? 1 : aura.type == T::Inspire_Magic ? 2 : 0;
     const Ref<TowerBehavior> owner = towers[ownerIndex];
     std::vector<TowerHooks> hooks;
+    hooks.reserve(towers.size());
     for (const Ref<TowerBehavior>& tower : towers)
         hooks.push_back(Hooks(*tower));
     const std::size_t listeners = TowerManagerListeners();

@@ -39,6 +39,7 @@ std::vector<TakenHit> Of(const std::vector<TakenHit>& hits, EDamageBy by) {
 
 std::vector<double> Damages(const std::vector<TakenHit>& hits) {
     std::vector<double> damages;
+    damages.reserve(hits.size());
     for (const TakenHit& hit : hits)
         damages.push_back(hit.damage);
     return damages;

@@ -217,6 +217,7 @@ protected:
         PutEntries(T::FuryForce, entry);
         LogInWithItems(EItemQuality::Epic);  // The suit is of the first three holes.
         std::vector<Ref<Drovik::RuneStoneInfo>> stones;
+        stones.reserve(3);
         for (int hole = 0; hole < 3; ++hole)
             stones.push_back(Stone(20 + hole, 6, EItemQuality::Rare, 1, ERuneStoneDamageType::All, 3, hole));
         DeliverStones(stones);

@@ -152,11 +152,13 @@ protected:
     std::vector<int> Left() const {
         const std::vector<int> all = {STUN, SLOW, HASTE, BUFFED_STUN, PLAIN_BUFF};
         std::vector<Ref<EffectData>> effects;
+        effects.reserve(all.size());
         for (const int id : all)
             effects.push_back(IndexerStatic::GetEffect(id));
         const std::vector<Ref<EffectData>> given = effects;
         summon->NotifyBackward(&ISummonBehaviorCallback::OnPreAttachEffect, *summon, effects);
         std::vector<int> ids;
+        ids.reserve(effects.size());
         for (const Ref<EffectData>& effect : effects)
             ids.push_back(all[static_cast<std::size_t>(std::find(given.begin(), given.end(), effect) - given.begin())]);
         return ids;
