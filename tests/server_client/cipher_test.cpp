@@ -32,7 +32,7 @@ Bytes EncryptWithOpenSsl(const Bytes& key, const Bytes& plain) {
 
 TEST(Blowfish, AgreesWithOpenSslForEveryKeyLength) {
     for (int size = Blowfish::MIN_KEY_SIZE; size <= Blowfish::MAX_KEY_SIZE; ++size) {
-        const Bytes key = ToBytes(Pattern(size, 31 * size)), plain = ToBytes(Pattern(256, size));
+        const Bytes key = ToBytes(Pattern(size, std::size_t{31} * size)), plain = ToBytes(Pattern(256, size));
         const auto cipher = Make<Blowfish>(key);
         Bytes data = plain;
         cipher->encipher(data, data.size());

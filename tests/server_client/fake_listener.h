@@ -24,6 +24,7 @@ public:
     reflection::Box Invoke(reflection::ModuleMethod& method, const reflection::Signature& signature,
                            reflection::Arguments arguments) override {
         std::vector<Any> args;
+        args.reserve(signature.parameters.size());
         for (std::size_t i = 0; i < signature.parameters.size(); ++i) {
             args.push_back(*static_cast<Any*>(arguments[i]));
         }

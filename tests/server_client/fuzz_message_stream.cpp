@@ -26,11 +26,12 @@ void ReadFields(MemoryStream& body) {
                 case 4: body.readPackY(); break;
                 case 5: body.readEntitycall(); break;
                 case 6: body.readVector3(); break;
-                case 7: body.readSkip(body.readUint8()); break;
+                default: body.readSkip(body.readUint8()); break;
             }
         }
+        // A module's read past the body fails the same way: an outcome the fuzzing expects.
+        // NOLINTNEXTLINE(bugprone-empty-catch)
     } catch (const std::out_of_range&) {
-        // A module's read past the body fails the same way.
     }
 }
 
@@ -59,10 +60,11 @@ ORVIX_FUZZ_TARGET(server_client, message_stream) {
                 reader->process(bytes, static_cast<std::uint32_t>(at), size);
             }
         }
+        // An unknown message id, or a packet header that cannot be right: outcomes the fuzzing expects.
+        // NOLINTBEGIN(bugprone-empty-catch)
     } catch (const std::out_of_range&) {
-        // An unknown message id.
     } catch (const std::invalid_argument&) {
-        // A packet header that cannot be right.
     }
+    // NOLINTEND(bugprone-empty-catch)
     Message::messageHandler = nullptr;
 }

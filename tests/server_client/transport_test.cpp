@@ -137,6 +137,7 @@ TEST_F(KcpThreads, MessagesSurviveARelayThatLosesRepeatsAndReorders) {
     ASSERT_TRUE(Connect(relay));
     connection->setFilter(Make<BlowfishFilter>());
     std::vector<Letter> letters;
+    letters.reserve(200);
     for (int i = 0; i < 200; ++i) {
         letters.push_back({VARIABLE_KIND, Pattern(i * 997 % 7000, i)});
     }
