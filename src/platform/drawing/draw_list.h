@@ -8,6 +8,7 @@
 #include "platform/assets/shader.h"
 #include "platform/assets/texture.h"
 #include "platform/drawing/glyph_atlas.h"
+#include "platform/drawing/shadow_outlines.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix4.h"
 
@@ -73,13 +74,15 @@ struct DrawPass {
     std::vector<DrawCall> calls;
 };
 
-/// One frame's picture, as a backend is to draw it. Used again for each frame, so that the glyphs are kept.
+/// One frame's picture, as a backend is to draw it. Used again for each frame, so that the glyphs and the outlines of
+/// the shadows are kept.
 struct DrawList {
     Color background;
     std::vector<DrawPass> passes;
     std::vector<LooseVertex> looseVertices;
     std::vector<std::uint32_t> looseIndices;
     GlyphAtlas glyphs;
+    ShadowOutlines shadows;
 
     /// Lets go of the frame's assets.
     void Clear() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/assets/material.h"
 #include "platform/drawing/painter.h"
@@ -174,7 +175,7 @@ private:
             }
             m_painter.SetPose(GroundPlane(height));
             FlatMesh& outline = m_painter.BeginFlat();
-            for (const Vector2 corner : ConvexHull(OutlineCorners(*mesh, pose, toGround))) {
+            for (const Vector2 corner : ConvexHull(OutlineCorners(mesh, pose, toGround))) {
                 const int index = outline.AddVertex({corner, {}});
                 if (index >= 2) outline.AddTriangle(0, index - 1, index);
             }
@@ -182,40 +183,49 @@ private:
         }
     }
 
-    /// On the ground, the corners of a convex mesh's outline seen from the light, and perhaps a few more inside it:
-    /// the ends of the edges between the triangles that face the light and those that do not. All its corners when
-    /// its pose flattens it.
-    std::vector<Vector2> OutlineCorners(const Mesh& mesh, const Matrix4& pose, const Matrix4& toGround) {
+    /// On the ground, the corners of a convex mesh's outline seen from the light, and perhaps a few more inside it.
+    std::vector<Vector2> OutlineCorners(const Ref<Mesh>& mesh, const Matrix4& pose, const Matrix4& toGround) {
         // A normal n turns with the pose to x (y × z) + ..., whose product with the light's direction is n's with this.
         const Vector3 x = pose.columns[0].XYZ(), y = pose.columns[1].XYZ(), z = pose.columns[2].XYZ();
         const Vector3 light = m_shadowLight->towardsLight;
         const Vector3 lightInMesh{Dot(light, Cross(y, z)), Dot(light, Cross(z, x)), Dot(light, Cross(x, y))};
+        const std::vector<std::uint32_t>& outline =
+            m_list.shadows.Outline(mesh, lightInMesh, [&] { return OutlineVertices(*mesh, lightInMesh); });
+        const std::vector<Vertex>& vertices = mesh->GetGeometry().vertices;
+        std::vector<Vector2> corners;
+        corners.reserve(outline.size());
+        for (const std::uint32_t vertex : outline) {
+            const Vector3 corner = toGround.ApplyToPoint(vertices[vertex].position);
+            corners.push_back({corner.x, corner.z});
+        }
+        return corners;
+    }
+
+    /// The ends of the edges between the triangles that face the light and those that do not, each once, though it
+    /// ends two edges of the outline. All the vertices when there are fewer than three, as when the pose flattens it.
+    std::vector<std::uint32_t> OutlineVertices(const Mesh& mesh, Vector3 lightInMesh) {
         m_facesLight.clear();
         for (const Vector3 normal : mesh.FaceNormals())
             m_facesLight.push_back(Dot(normal, lightInMesh) > 0);
 
-        // Each end once, though it ends two edges of the outline.
-        const std::vector<Vertex>& vertices = mesh.GetGeometry().vertices;
-        m_added.assign(vertices.size(), false);
-        std::vector<Vector2> corners;
+        const std::size_t vertexCount = mesh.GetGeometry().vertices.size();
+        m_added.assign(vertexCount, false);
+        std::vector<std::uint32_t> outline;
         const auto add = [&](std::uint32_t vertex) {
             if (m_added[vertex]) return;
             m_added[vertex] = true;
-            const Vector3 corner = toGround.ApplyToPoint(vertices[vertex].position);
-            corners.push_back({corner.x, corner.z});
+            outline.push_back(vertex);
         };
         for (const MeshEdge& edge : mesh.Edges()) {
             if (edge.right >= 0 && m_facesLight[edge.left] == m_facesLight[edge.right]) continue;
             add(edge.from);
             add(edge.to);
         }
-        if (corners.size() < 3) {
-            corners.clear();
-            m_added.assign(vertices.size(), false);
-            for (std::uint32_t vertex = 0; vertex < vertices.size(); ++vertex)
-                add(vertex);
+        if (outline.size() < 3) {
+            outline.resize(vertexCount);
+            std::iota(outline.begin(), outline.end(), 0);
         }
-        return corners;
+        return outline;
     }
 
     /// The height of the mesh's highest point: what does not rise above the shadows, as the ground and what lies flat
@@ -251,6 +261,7 @@ private:
     std::vector<DrawCall> Sorted(std::vector<DrawCall> calls) const {
         const Vector3 forward = m_camera.GetTransform().Forward();
         std::vector<std::tuple<int, int, bool, float, std::size_t>> keys;
+        keys.reserve(calls.size());
         for (const DrawCall& call : calls) {
             const bool blended = call.state.shader.blending != Blending::Opaque;
             const float depth = Dot(call.place, blended ? -forward : forward);
@@ -283,7 +294,7 @@ private:
     DrawPass m_pass;
     std::vector<ShadowCaster> m_casters;
     std::vector<char> m_facesLight;  ///< Of each triangle of the caster at hand.
-    std::vector<char> m_added;       ///< Of each vertex of the caster at hand, whether its corner is taken.
+    std::vector<char> m_added;       ///< Of each vertex of the caster at hand, whether it is in the outline.
     std::optional<ShadowLight> m_shadowLight;
 };
 
@@ -346,7 +357,9 @@ void PaintPasses(DrawList& list) {
 
 void PaintScenes(DrawList& list) {
     PaintPasses(list);
-    if (!list.glyphs.IsFull()) return;
-    list.glyphs.Clear();
-    PaintPasses(list);
+    if (list.glyphs.IsFull()) {
+        list.glyphs.Clear();
+        PaintPasses(list);
+    }
+    list.shadows.Sweep();
 }

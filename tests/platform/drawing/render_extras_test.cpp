@@ -100,6 +100,39 @@ TEST_F(RenderExtras, WhatLiesOnOrUnderTheGroundCastsNoShadowOverTheShadowsOfTheR
     EXPECT_THAT(At(200, 300), IsColor(0xffffff));
 }
 
+TEST_F(RenderExtras, AShadowFollowsItsCasterAndTheLightFromFrameToFrame) {
+    Show(WithGround("," + Box("Tall", {0, 100, 0}, "#ff0000") + "," + std::string(SUN)));
+    Transform& tall = Scenes::FindObject("Tall")->GetTransform();
+    Transform& sun = Scenes::FindObject("Sun")->GetTransform();
+    struct Step {
+        Vector3 position, angles, scale, sunAngles;
+    };
+    // Moved, then turned, then stretched, then lit from elsewhere.
+    constexpr Vector3 MOVED{150, 100, -40}, TURNED{0, 30, 0}, STRETCHED{60, 200, 100};
+    const Step steps[] = {
+        {MOVED, {}, Vector3::ONE * 100, {45, 0, 0}},
+        {MOVED, TURNED, Vector3::ONE * 100, {45, 0, 0}},
+        {MOVED, TURNED, STRETCHED, {45, 0, 0}},
+        {MOVED, TURNED, STRETCHED, {60, 40, 0}},
+    };
+    for (std::size_t step = 0; step < std::size(steps); ++step) {
+        const auto& [position, angles, scale, sunAngles] = steps[step];
+        const Pixels before = picture;
+        tall.SetPosition(position);
+        tall.SetEulerAngles(angles);
+        tall.SetLocalScale(scale);
+        sun.SetEulerAngles(sunAngles);
+        Capture();
+        const Pixels seen = picture;
+        // A new window knows nothing of the frames before.
+        window.reset();
+        window = Window::Open({.offscreen = true});
+        Capture();
+        EXPECT_NE(seen.rgba, before.rgba) << "step " << step;
+        EXPECT_EQ(seen.rgba, picture.rgba) << "step " << step;
+    }
+}
+
 TEST_F(RenderExtras, TheShadowOfAConvexSolidIsTheOutlineOfItsTrianglesLaidFlat) {
     // Each solid twice, turned, stretched and mirrored: on the left as it is, on the right with the same triangles
     // in a mesh that does not say that it is convex, whose shadow is drawn triangle by triangle.
