@@ -23,6 +23,11 @@ struct MaterialProperties {
     void SetTexture(std::string_view name, Ref<Texture> texture) { m_values[std::string(name)] = std::move(texture); }
 
     bool Has(std::string_view name) const { return m_values.contains(name); }
+    /// Whether any property's name begins with `prefix`; one lookup.
+    bool HasAnyStartingWith(std::string_view prefix) const {
+        const auto found = m_values.lower_bound(prefix);
+        return found != m_values.end() && found->first.starts_with(prefix);
+    }
 
 private:
     template <class T>

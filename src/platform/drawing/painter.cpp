@@ -31,7 +31,13 @@ void ReadStencilValue(const Look& look, std::string_view property, T& value, T m
 
 StencilState StencilOf(const Look& look) {
     constexpr std::uint8_t ALL_BITS = 255;
+    constexpr std::string_view STENCIL_PREFIX = "_Stencil";
     StencilState stencil;
+    // Most surfaces set none of them, which two lookups tell.
+    const bool overridden = look.overrides && look.overrides->HasAnyStartingWith(STENCIL_PREFIX);
+    if (!overridden && !(Exists(look.material) && look.material->Properties().HasAnyStartingWith(STENCIL_PREFIX))) {
+        return stencil;
+    }
     ReadStencilValue(look, "_StencilComp", stencil.test, StencilTest::Always);
     ReadStencilValue(look, "_StencilOperation", stencil.change, StencilChange::DecreaseWrapping);
     ReadStencilValue(look, "_StencilID", stencil.reference, ALL_BITS);
