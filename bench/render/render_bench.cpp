@@ -21,6 +21,9 @@ namespace {
 
 constexpr int UNITS_PER_SIDE = 10;
 constexpr int PANEL_COUNT = 8;
+/// The first frames drawn make the renderer compile its shaders for each state. Timed, the slowest of them would set
+/// the benchmark to one frame a run.
+constexpr int WARM_UP_FRAMES = 10;
 
 void AddShape(std::string_view shape, Vector3 position, Vector3 scale) {
     const Ref<SceneObject> object = SceneObject::Create("Shape");
@@ -80,6 +83,9 @@ double BattleFramesPerSecond() {
     battle.Crowd(ReferenceBattle::MONSTERS);
     // Only now, since nothing drawn before would be measured.
     const Ref<Window> window = Window::Open({.offscreen = true, .waitsForDisplay = false});
+    for (int frame = 0; frame < WARM_UP_FRAMES; ++frame) {
+        battle.Frame();
+    }
     const double framesPerSecond = 1e9 / battle.FrameTime();
     if (const char* folder = std::getenv("ORVIX_SCREENSHOTS")) {
         ReplaceFile(std::filesystem::path(folder) / "render.fps.png", EncodePng(window->Capture()));
