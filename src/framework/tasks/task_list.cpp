@@ -33,7 +33,8 @@ void TaskList::Process(const ValidityCheck& check) {
 
 void TaskList::ProcessDoneContinue(const ValidityCheck& check) {
     const Ref<TaskList> self = Share(this);
-    const ValidityCheck heldCheck = check;  // A listener may drop the caller's.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a listener may drop the caller's.
+    const ValidityCheck heldCheck = check;
     while (StepFirst(heldCheck)) {
     }
 }

@@ -128,6 +128,7 @@ std::string MemoryStream::toString() const {
     return text;
 }
 
+// NOLINTNEXTLINE(performance-noexcept-swap): as its declaration says, a replacement may throw.
 void MemoryStream::swap(MemoryStream& other) {
     std::swap(rpos, other.rpos);
     std::swap(wpos, other.wpos);
