@@ -43,11 +43,3 @@ std::string Matrix4::ToString() const {
     }
     return text;
 }
-
-Matrix4 Matrix4::operator*(const Matrix4& first) const {
-    return {{*this * first.columns[0], *this * first.columns[1], *this * first.columns[2], *this * first.columns[3]}};
-}
-
-Vector4 Matrix4::operator*(Vector4 vector) const {
-    return columns[0] * vector.x + columns[1] * vector.y + columns[2] * vector.z + columns[3] * vector.w;
-}

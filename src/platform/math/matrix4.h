@@ -30,8 +30,13 @@ struct Matrix4 {
     /// One line a row, with tabs between the numbers.
     std::string ToString() const;
 
-    /// `first`, and then this.
-    Matrix4 operator*(const Matrix4& first) const;
-    Vector4 operator*(Vector4 vector) const;
+    /// `first`, and then this. Inline, as drawing calls these for every object and loose vertex of a frame.
+    Matrix4 operator*(const Matrix4& first) const {
+        return {
+            {*this * first.columns[0], *this * first.columns[1], *this * first.columns[2], *this * first.columns[3]}};
+    }
+    Vector4 operator*(Vector4 vector) const {
+        return columns[0] * vector.x + columns[1] * vector.y + columns[2] * vector.z + columns[3] * vector.w;
+    }
     bool operator==(const Matrix4& other) const = default;
 };
