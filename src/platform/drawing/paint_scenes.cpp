@@ -158,28 +158,37 @@ private:
     }
 
     /// The shadow of a convex solid is the hull of its corners laid flat: one polygon in place of its triangles, which
-    /// would each cover a part of it and, but for the stencil, darken it twice over.
+    /// would each cover a part of it and, but for the stencil, darken it twice over. All the polygons lie on the same
+    /// ground with the same look, and make one flat mesh: their calls would be joined into one anyway.
     void PaintShadows() {
         if (!m_shadowLight || m_casters.empty() || m_shadowLight->towardsLight.y < MIN_SHADOW_SLOPE) return;
         const float height = m_shadowLight->height + SHADOW_LIFT;
         const Matrix4 flatten = Flattening(m_shadowLight->towardsLight, height);
         const Ref<Material> material = ShadowMaterial();
         const Look look{material.get(), nullptr, m_shadowLight->color, 0, std::nullopt};
+        m_painter.SetPose(GroundPlane(height));
+        FlatMesh& outlines = m_painter.BeginFlat();
         for (const auto& [mesh, pose] : m_casters) {
             if (Top(*mesh, pose) <= height) continue;
             const Matrix4 toGround = flatten * pose;
-            if (!mesh->GetGeometry().convex) {
-                m_painter.SetPose(toGround);
-                m_painter.DrawMesh(mesh, look);
+            if (mesh->GetGeometry().convex) {
+                AddPolygon(outlines, ConvexHull(OutlineCorners(mesh, pose, toGround)));
                 continue;
             }
-            m_painter.SetPose(GroundPlane(height));
-            FlatMesh& outline = m_painter.BeginFlat();
-            for (const Vector2 corner : ConvexHull(OutlineCorners(mesh, pose, toGround))) {
-                const int index = outline.AddVertex({corner, {}});
-                if (index >= 2) outline.AddTriangle(0, index - 1, index);
-            }
-            m_painter.DrawFlat(look);
+            m_painter.SetPose(toGround);
+            m_painter.DrawMesh(mesh, look);
+        }
+        m_painter.SetPose(GroundPlane(height));
+        m_painter.DrawFlat(look);
+    }
+
+    /// A fan of triangles; nothing for fewer than three corners.
+    static void AddPolygon(FlatMesh& mesh, const std::vector<Vector2>& corners) {
+        if (corners.size() < 3) return;
+        const int first = mesh.AddVertex({corners[0], {}});
+        for (std::size_t corner = 1; corner < corners.size(); ++corner) {
+            const int index = mesh.AddVertex({corners[corner], {}});
+            if (index >= first + 2) mesh.AddTriangle(first, index - 1, index);
         }
     }
 
