@@ -85,11 +85,14 @@ class Weaver:
         return f"::reflection::Divert<{spell(operation.result)}>({', '.join(arguments)})"
 
     def argument(self, cpp_type, name):
-        """Numbers and pointers go by value, so that the operation itself can keep them in registers."""
-        kind = None if cpp_type.is_reference else self.catalog.kind(cpp_type.bare)
+        """Numbers, pointers and small plain values go by value, so that the operation itself can keep them in
+        registers; references go by address."""
+        if cpp_type.is_reference:
+            return f"::reflection::ByAddress{{&{name}}}"
+        kind = self.catalog.kind(cpp_type.bare)
         if kind == "Pointer":
             return f"static_cast<const void*>({name})"
-        return name if kind in SCALARS else f"::reflection::ByAddress{{&{name}}}"
+        return name if kind in SCALARS else f"::reflection::ByValueOrAddress({name})"
 
     def add_to_constructor(self, operation, name, body, slot, test):
         first, last = body.body

@@ -29,6 +29,18 @@ template <class T>
     return &argument;
 }
 
+/// How the slot test passes a parameter that its operation takes by value. A copy on the cold path, for a trivially
+/// copyable value that fits in two registers: were its address taken, the operation would keep it in memory and grow
+/// too large to be inlined. The address of any other.
+template <class T>
+[[gnu::always_inline]] inline auto ByValueOrAddress(T& argument) {
+    if constexpr (std::is_trivially_copyable_v<T> && sizeof(T) <= 2 * sizeof(void*)) {
+        return argument;
+    } else {
+        return ByAddress{&argument};
+    }
+}
+
 /// Calls the replacement. Operations of one shape share one instance of this.
 template <class Result, class... Values>
 [[gnu::cold, gnu::noinline, gnu::no_sanitize_address]] Result Divert(const Slot& slot, Values... values) {
