@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -203,7 +204,10 @@ Value GameSaveManager::GetCoin() {
 }
 
 void GameSaveManager::SaveCoin(Value coin) {
-    SetString(SaveKeys::COIN, fmt::format("{:.15G}_{}", coin.m_innerValue, coin.m_iBaseNum));
+    // Every kill pays: the text is made on the stack.
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), "{:.15G}_{}", coin.m_innerValue, coin.m_iBaseNum);
+    SetString(SaveKeys::COIN, {text.data(), text.size()});
 }
 
 void GameSaveManager::GetPlayerInfo(int& level, int& exp) {
@@ -211,7 +215,9 @@ void GameSaveManager::GetPlayerInfo(int& level, int& exp) {
 }
 
 void GameSaveManager::SavePlayerInfo(int level, int exp) {
-    SetString(SaveKeys::PLAYER_INFO, std::to_string(level) + "," + std::to_string(exp));
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), "{},{}", level, exp);
+    SetString(SaveKeys::PLAYER_INFO, {text.data(), text.size()});
 }
 
 void GameSaveManager::GetBuilderInfo(int& level, int& exp) {
@@ -425,7 +431,9 @@ void GameSaveManager::ClearMapData() {
 }
 
 std::string GameSaveManager::Key(std::string_view name) const {
-    return Uid() + std::string(name);
+    std::string key = Uid();
+    key += name;
+    return key;
 }
 
 void GameSaveManager::GetPair(std::string_view name, int& first, int& second) {

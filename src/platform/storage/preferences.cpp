@@ -2,7 +2,11 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -32,11 +36,14 @@ public:
         return entry == m_values.end() ? nullptr : std::get_if<T>(&entry->second);
     }
 
-    void Set(std::string_view key, Preference value) {
+    /// `value` is an int, a float or a text (a `std::string_view`). A key that is there already keeps its entry, and a
+    /// text its buffer, since the battle sets some keys on every kill.
+    template <class T>
+    void Set(std::string_view key, const T& value) {
         const auto entry = m_values.find(key);
-        if (entry != m_values.end() && entry->second == value) return;
-        m_unwritten.insert_or_assign(std::string(key), value);
-        m_values.insert_or_assign(std::string(key), std::move(value));
+        if (entry != m_values.end() && Holds(entry->second, value)) return;
+        Put(m_unwritten, key, value);
+        Put(m_values, key, value);
     }
 
     void Remove(std::string_view key) {
@@ -75,6 +82,33 @@ public:
     }
 
 private:
+    template <class T>
+    using Stored = std::conditional_t<std::is_same_v<T, std::string_view>, std::string, T>;
+
+    template <class T>
+    static bool Holds(const Preference& stored, const T& value) {
+        const auto* same = std::get_if<Stored<T>>(&stored);
+        return same && *same == value;
+    }
+
+    static Preference& Slot(Preference& stored) { return stored; }
+    static Preference& Slot(std::optional<Preference>& stored) { return stored ? *stored : stored.emplace(); }
+
+    template <class Map, class T>
+    static void Put(Map& map, std::string_view key, const T& value) {
+        const auto entry = map.find(key);
+        if (entry == map.end()) {
+            map.emplace(std::string(key), Preference(Stored<T>(value)));
+            return;
+        }
+        Preference& stored = Slot(entry->second);
+        if (auto* same = std::get_if<Stored<T>>(&stored)) {
+            *same = value;
+        } else {
+            stored.template emplace<Stored<T>>(value);
+        }
+    }
+
     void Load(const fs::path& path) {
         auto file = std::make_unique<PreferenceFile>(path);
         m_values = file->ReadAll();
@@ -139,7 +173,7 @@ void Preferences::SetFloat(std::string_view key, float value) {
 }
 
 void Preferences::SetText(std::string_view key, std::string_view value) {
-    store.Set(key, std::string(value));
+    store.Set(key, value);
 }
 
 bool Preferences::Has(std::string_view key) {

@@ -125,6 +125,24 @@ TEST_F(SavedPreferencesThreads, EveryKindOutlastsAQuit) {
     EXPECT_FALSE(Preferences::Has("gone"));
 }
 
+TEST_F(SavedPreferencesThreads, AKeySetAgainKeepsOnlyItsLastValueOfAnyKind) {
+    Preferences::SetText("shrinks", std::string(100, 'x'));
+    Preferences::SetText("shrinks", "y");
+    Preferences::SetText("to int", "7");
+    Preferences::SetInt("to int", 7);
+    Preferences::SetFloat("back", 1);
+    Preferences::Commit();
+    Preferences::Remove("back");
+    Preferences::SetText("back", "again");
+    Preferences::SetInt("written twice", 1);
+    FrameLoop::RunFrame(0.02f);
+    Preferences::SetInt("written twice", 2);
+    Restart();
+
+    EXPECT_TRUE(FileHolds({{"shrinks", "y"}, {"to int", 7}, {"back", "again"}, {"written twice", 2}}));
+    EXPECT_EQ(Preferences::GetText("to int", "none"), "none");
+}
+
 TEST_F(SavedPreferencesThreads, WhatWasSetBeforeOpeningHoldsOverTheFile) {
     for (const char* key : {"kept", "changed", "removed"}) {
         Preferences::SetInt(key, 1);
