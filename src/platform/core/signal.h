@@ -22,6 +22,8 @@ public:
     /// Removes the last equal handler, if there is one.
     void Remove(const Handler& handler) {
         if (!Contains(handler)) return;
+        // The last handler goes without a copy of the list that a raise may share, as a unit's does when it dies.
+        if (m_handlers->size() == 1) return Clear();
         // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the handler may be an element that erase ends.
         const Handler unwanted = handler;
         Handlers& handlers = Editable();

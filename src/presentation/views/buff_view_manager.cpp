@@ -108,7 +108,7 @@ void BuffViewManager::OnDestroy() {
 }
 
 void BuffViewManager::OnSpawnTower(TowerBehavior& tower, [[maybe_unused]] SpawnTowerType spawnTowerType) {
-    AddEntity(tower);
+    AddTower(tower);
 }
 
 void BuffViewManager::OnSellTower([[maybe_unused]] TowerBehavior& tower, [[maybe_unused]] Value coin) {}
@@ -125,7 +125,7 @@ void BuffViewManager::OnUnlockStage([[maybe_unused]] int id) {}
 
 void BuffViewManager::OnSpawnMonster(MonsterBehavior& monster,
                                      [[maybe_unused]] MonsterManager::ESpawnMonsterType spawnType) {
-    AddEntity(monster);
+    AddMonster(monster);
 }
 
 void BuffViewManager::OnBuffAttached([[maybe_unused]] const Ref<UnitEntity>& source, UBuffDataStore& data,
@@ -207,7 +207,8 @@ void BuffViewManager::AddAllBuff(UnitEntity& unit, const std::vector<Ref<BuffDat
 void BuffViewManager::AddViews(UnitEntity& unit, const std::vector<const BuffData*>& buffs) {
     EntityPack* pack = FindPack(unit);
     if (!pack) return;
-    const bool isTower = dynamic_cast<TowerBehavior*>(&unit) != nullptr;
+    // Only a tower has a pack among the towers'.
+    const bool isTower = m_towerDic.contains(unit.InstanceId());
     for (const BuffData* buff : buffs) {
         for (const Ref<BuffViewData>& view : buff->m_buffViewDatas) {
             if (!view) continue;
