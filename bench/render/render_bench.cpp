@@ -48,7 +48,8 @@ void AddPanels() {
     for (int i = 0; i < PANEL_COUNT; ++i) {
         const Ref<UiRect> panel = UiRect::Create("Panel", canvas.get());
         panel->SetOwnSize({250, 70});
-        panel->SetOffset({i % 2 * 260 - 130.0f, i / 2 * 80 - 440.0f});
+        const int column = i % 2, row = i / 2;
+        panel->SetOffset({column * 260 - 130.0f, row * 80 - 440.0f});
         panel->Owner().AddComponent<UiImage>()->SetRadius(16);
         panel->Owner().AddComponent<UiText>()->SetText("建造 Build 1.25K");
     }
@@ -62,7 +63,8 @@ double CrowdFramesPerSecond() {
     camera.Owner().AddComponent<SceneLight>();
     AddShape("plane", {}, Vector3::ONE * 60);
     for (int i = 0; i < UNITS_PER_SIDE * UNITS_PER_SIDE; ++i) {
-        AddUnit({i % UNITS_PER_SIDE - 4.5f, 0, i / UNITS_PER_SIDE - 4.5f});
+        const int column = i % UNITS_PER_SIDE, row = i / UNITS_PER_SIDE;
+        AddUnit({column - 4.5f, 0, row - 4.5f});
     }
     AddPanels();
 
