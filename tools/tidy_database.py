@@ -14,8 +14,9 @@ import re
 import shlex
 import sys
 
-# Options that clang cannot take from these commands: g++'s precompiled headers, its own warnings, warnings as errors.
-DROPPED = {"-fpch-preprocess", "-Winvalid-pch", "-Werror", "-Wno-restrict"}
+# Options that clang cannot take from these commands: g++'s precompiled headers, its own warnings and inliner
+# settings, warnings as errors.
+DROPPED = {"-fpch-preprocess", "-Winvalid-pch", "-Werror", "-Wno-restrict", "-fno-partial-inlining"}
 # The name that CMake gives the header a precompiled one is made from.
 PRECOMPILED = "cmake_pch.hxx"
 
