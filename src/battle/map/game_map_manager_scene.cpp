@@ -130,6 +130,8 @@ void GameMapManager::BuildSummonPath(MapCache& map, Transform& paths) {
 
 void GameMapManager::BuildStageSlots(MapCache& map, Transform& slots) {
     const Ref<SceneObject> foundation = RequireTemplate(STAGE_FOUNDATION);
+    // A copy: building a slot's foundation runs its components' start, which may change the map's tree.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::vector<Ref<Transform>> children = slots.Children();
     for (int slot = 0; slot < static_cast<int>(children.size()); ++slot) {
         Transform& place = *children[static_cast<std::size_t>(slot)];
