@@ -57,9 +57,9 @@ function(orvix_add_woven_library name)
         # gcc's inliner counts an empty slot's test, a load and a call on the cold path, as a dozen instructions of
         # every operation: that much more room keeps a small operation inlined where it is without slots. Nor may it
         # split that call off an inline operation, since the part split off is local to the operation's comdat group,
-        # and an operation that calls such a part is inlined nowhere else.
-        target_compile_options(${name}_objects PRIVATE --param=max-inline-insns-auto=27 --param=early-inlining-insns=18
-            -fno-partial-inlining)
+        # and an operation that calls such a part is inlined nowhere else. Early inlining keeps its usual room: more
+        # of it grows the library's templates, such as a hash table's find, past what is inlined later.
+        target_compile_options(${name}_objects PRIVATE --param=max-inline-insns-auto=27 -fno-partial-inlining)
     endif()
     # The tables are linked last, so that an inline function's copy in them, built to compile fast, is the last choice.
     add_dependencies(${name} ${name}_tables)
