@@ -30,8 +30,9 @@ const Figure ALLOCATIONS("battle.allocations", "per frame", [] {
     battle.Crowd(ReferenceBattle::MONSTERS);
     constexpr int FRAMES = 600;
     const std::uint64_t before = AllocationCount();
-    for (int frame = 0; frame < FRAMES; ++frame)
+    for (int frame = 0; frame < FRAMES; ++frame) {
         battle.Frame();
+    }
     return static_cast<double>(AllocationCount() - before) / FRAMES;
 });
 
