@@ -4,6 +4,7 @@
 #include <climits>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -90,6 +91,14 @@ bool ReadLevelPair(std::string_view text, int& first, int& second) {
 int SecondsOfServerClock(DateTime time) {
     return static_cast<int>(
         std::clamp<std::int64_t>(CommonMethodStatic::GetTimeStampByUTCTime(time), INT_MIN, INT_MAX));
+}
+
+/// Saves a text made on the stack: the battle saves some on every kill.
+template <class... Args>
+void SaveFormatted(GameSaveManager& saves, std::string_view key, fmt::format_string<Args...> format, Args&&... args) {
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+    saves.SetString(key, {text.data(), text.size()});
 }
 
 }  // namespace
@@ -204,10 +213,7 @@ Value GameSaveManager::GetCoin() {
 }
 
 void GameSaveManager::SaveCoin(Value coin) {
-    // Every kill pays: the text is made on the stack.
-    fmt::memory_buffer text;
-    fmt::format_to(std::back_inserter(text), "{:.15G}_{}", coin.m_innerValue, coin.m_iBaseNum);
-    SetString(SaveKeys::COIN, {text.data(), text.size()});
+    SaveFormatted(*this, SaveKeys::COIN, "{:.15G}_{}", coin.m_innerValue, coin.m_iBaseNum);
 }
 
 void GameSaveManager::GetPlayerInfo(int& level, int& exp) {
@@ -215,9 +221,7 @@ void GameSaveManager::GetPlayerInfo(int& level, int& exp) {
 }
 
 void GameSaveManager::SavePlayerInfo(int level, int exp) {
-    fmt::memory_buffer text;
-    fmt::format_to(std::back_inserter(text), "{},{}", level, exp);
-    SetString(SaveKeys::PLAYER_INFO, {text.data(), text.size()});
+    SaveFormatted(*this, SaveKeys::PLAYER_INFO, "{},{}", level, exp);
 }
 
 void GameSaveManager::GetBuilderInfo(int& level, int& exp) {

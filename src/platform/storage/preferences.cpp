@@ -91,8 +91,8 @@ private:
         return same && *same == value;
     }
 
-    static Preference& Slot(Preference& stored) { return stored; }
-    static Preference& Slot(std::optional<Preference>& stored) { return stored ? *stored : stored.emplace(); }
+    static Preference& ValueIn(Preference& stored) { return stored; }
+    static Preference& ValueIn(std::optional<Preference>& stored) { return stored ? *stored : stored.emplace(); }
 
     template <class Map, class T>
     static void Put(Map& map, std::string_view key, const T& value) {
@@ -101,7 +101,7 @@ private:
             map.emplace(std::string(key), Preference(Stored<T>(value)));
             return;
         }
-        Preference& stored = Slot(entry->second);
+        Preference& stored = ValueIn(entry->second);
         if (auto* same = std::get_if<Stored<T>>(&stored)) {
             *same = value;
         } else {
