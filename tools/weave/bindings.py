@@ -10,7 +10,7 @@ from . import thunks
 from .catalog import BUILTINS, BYTES, MOVE_ONLY, POINTERS, SCALARS, is_open, is_platform
 from .cpp_types import ARRAY, FUNCTION, POINTER, VOID, CppType, spell
 from .project import digest
-from .slots import members_of
+from .slots import flag, members_of
 
 DESCRIPTORS = {"Enum": "EnumType", "Struct": "Class", "Class": "Class", "Opaque": "Type", "Pointer": "PointerType",
                "Ref": "PointerType", "Weak": "PointerType", "Optional": "OptionalType", "List": "ListType",
@@ -282,11 +282,14 @@ class Bindings:
             return "{}"
         table = owner.replace("type_", "operations_", 1)
         rows = [self.operation(unit, owner, alias, member, f"{table}_{index}") for index, member in enumerate(members)]
-        unit.declarations.update(f"extern Slot {member.symbol};" for member in members if member.symbol)
+        unit.declarations.update(f"extern Slot {member.symbol};\nextern SlotFlag {flag(member.symbol)};"
+                                 for member in members if member.symbol)
         unit.lines.append(f"static constexpr Operation {table}[] = {{\n    " + ",\n    ".join(rows) + "};")
-        unit.lines += [f'constinit Slot {member.symbol}("{member.slot_name}", {table} + {index}, '
-                       f"SlotForm::{'List' if member.list_form else 'Plain'});"
-                       for index, member in enumerate(members) if member.symbol]
+        for index, member in enumerate(members):
+            if member.symbol:
+                unit.lines += [f"constinit SlotFlag {flag(member.symbol)};",
+                               f'constinit Slot {member.symbol}("{member.slot_name}", {table} + {index}, '
+                               f"SlotForm::{'List' if member.list_form else 'Plain'}, {flag(member.symbol)});"]
         return f"{{{table} + 0, {len(rows)}}}"
 
     def operation(self, unit, owner, alias, member, symbol):

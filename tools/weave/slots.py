@@ -204,3 +204,8 @@ def _symbol(member):
                        str(operation.const), *(spell(each.type) for each in operation.parameters),
                        *(each.written for each in operation.parameters if operation.generic))
     return re.sub(r"\W+", "_", f"slot_{member.record.name}_{operation.name}_{signature[:8]}")
+
+
+def flag(symbol):
+    """The variable that tells whether the slot of that variable is filled."""
+    return f"{symbol}_filled"

@@ -4,6 +4,7 @@ from collections import defaultdict
 
 from .catalog import SCALARS
 from .cpp_types import spell
+from .slots import flag
 
 COROUTINE_SUFFIX = "_OwnBody"
 
@@ -30,7 +31,8 @@ class Weaver:
         text, pieces, at = self.project.text(name), [], 0
         if self.symbols[name]:
             pieces.append('#include "platform/reflection/woven.h"\nnamespace reflection::woven {\n')
-            pieces += [f"extern Slot {symbol};\n" for symbol in sorted(self.symbols[name])] + ["}\n"]
+            pieces += [f"extern Slot {symbol};\nextern SlotFlag {flag(symbol)};\n"
+                       for symbol in sorted(self.symbols[name])] + ["}\n"]
         pieces.append(f'#line 1 "{self.project.path(name)}"\n')
         for start, end, replacement in sorted(self.edits[name], key=lambda edit: edit[:2]):
             pieces += [text[at:start], replacement, "\n" * text.count("\n", start, end)]
@@ -50,7 +52,7 @@ class Weaver:
         slot = self.slot(member, record.header)
         call = self.diversion(member, member.operation, slot, [])
         self.insert(record.header, record.end, "private: [[no_unique_address]] ::reflection::Constructed "
-                    f"m_constructed{{{slot}.IsFilled() && ({call}, true)}}; ")
+                    f"m_constructed{{{flag(slot)}.IsSet() && ({call}, true)}}; ")
 
     def add_test(self, member, name, body):
         operation = member.twin if member.twin and body.const else member.operation
@@ -59,7 +61,7 @@ class Weaver:
         slot = self.slot(member, name)
         names = self.name_parameters(name, body)
         call = "return " * (not operation.is_constructor) + self.diversion(member, operation, slot, names)
-        test = f"if (__builtin_expect({slot}.IsFilled(), 0)) {call};"
+        test = f"if (__builtin_expect({flag(slot)}.IsSet(), 0)) {call};"
         if operation.is_constructor:
             self.add_to_constructor(operation, name, body, slot, test)
         elif body.coroutine_head:
@@ -104,7 +106,7 @@ class Weaver:
         self.insert(name, last, f"{'}(); ' * body.returns}{{ {test} }} ")
         kept = {defined.name for defined, declared in zip(body.parameters, operation.parameters)
                 if not declared.type.is_reference and self.catalog.copyable(declared.type)}
-        self.edits[name] += [(start, end, f"::reflection::MoveUnlessFilled({slot}, ")
+        self.edits[name] += [(start, end, f"::reflection::MoveUnlessFilled({flag(slot)}, ")
                              for moved, start, end in body.moves if moved in kept]
 
     def split_coroutine(self, member, operation, name, body, names, test):

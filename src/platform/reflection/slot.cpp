@@ -39,7 +39,7 @@ void Slot::Fill(Ref<Callable> replacement) {
     const bool filled = replacement != nullptr;
     const std::scoped_lock lock(mutex);
     if (filled) lastReplacements[this].swap(replacement);
-    __atomic_store_n(&m_filled, filled, __ATOMIC_RELAXED);
+    __atomic_store_n(&m_filled->m_set, filled, __ATOMIC_RELAXED);
 }
 
 Box Slot::Divert(Arguments arguments) const {

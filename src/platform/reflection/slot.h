@@ -8,6 +8,17 @@ namespace reflection {
 
 struct Operation;
 
+/// Whether a slot is filled. It lies apart from the rest of its slot, beside the other slots' flags, so that the few
+/// hundred that a frame of play tests share a few cache lines and do not push the game's own data out of the cache.
+class SlotFlag {
+public:
+    [[gnu::always_inline]] bool IsSet() const { return __atomic_load_n(&m_set, __ATOMIC_RELAXED); }
+
+private:
+    friend class Slot;
+    bool m_set = false;  ///< Read by a builtin, so that the test is no call even in a build without optimisation.
+};
+
 /// How a replacement takes its arguments: one by one, or as one list from which out values are read back.
 enum class SlotForm : std::uint8_t { Plain, List };
 
@@ -16,14 +27,14 @@ enum class SlotForm : std::uint8_t { Plain, List };
 /// `ResetProcessState` empties them all.
 class Slot {
 public:
-    constexpr Slot(const char* name, const Operation* operation, SlotForm form)
-        : m_name(name), m_operation(operation), m_form(form) {}
+    constexpr Slot(const char* name, const Operation* operation, SlotForm form, SlotFlag& filled)
+        : m_name(name), m_operation(operation), m_filled(&filled), m_form(form) {}
 
     const char* Name() const { return m_name; }
     const Operation& GetOperation() const { return *m_operation; }
     SlotForm Form() const { return m_form; }
 
-    [[gnu::always_inline]] bool IsFilled() const { return __atomic_load_n(&m_filled, __ATOMIC_RELAXED); }
+    [[gnu::always_inline]] bool IsFilled() const { return m_filled->IsSet(); }
 
     /// Null when the slot is empty.
     Ref<Callable> Replacement() const;
@@ -38,8 +49,8 @@ public:
 private:
     const char* m_name;
     const Operation* m_operation;
+    SlotFlag* m_filled;
     SlotForm m_form;
-    bool m_filled = false;  ///< Read by a builtin, so that the test is no call even in a build without optimisation.
 };
 
 }  // namespace reflection

@@ -50,9 +50,9 @@ template <class Result, class... Values>
 
 /// A constructor's slot comes after its body and still needs the arguments, so they are then copied and not moved.
 template <class T>
-std::remove_const_t<T> MoveUnlessFilled(const Slot& slot, T& argument) {
+std::remove_const_t<T> MoveUnlessFilled(const SlotFlag& filled, T& argument) {
     if constexpr (std::is_copy_constructible_v<T>) {
-        if (slot.IsFilled()) return argument;
+        if (filled.IsSet()) return argument;
     }
     return static_cast<T&&>(argument);
 }
