@@ -16,10 +16,19 @@ constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 /// How much further than asked an overlap query reaches.
 constexpr float OVERLAP_SLACK = 1;
 
+/// The squared distance on the ground plane, x and z only. The range and distance tests compute it here and not through
+/// `SqrMagnitude`: a range test runs for every monster of every tower's query, and each operation it calls adds its
+/// slot test.
+float GroundSquaredDistance(Vector3 a, Vector3 b) {
+    const float x = a.x - b.x;
+    const float z = a.z - b.z;
+    return x * x + z * z;
+}
+
 }  // namespace
 
 bool GameUtil::InRange(Vector3 a, Vector3 b, float range) {
-    return SqrMagnitude(a, b) <= range * range;
+    return GroundSquaredDistance(a, b) <= range * range;
 }
 
 bool GameUtil::InRange(Vector3 point, Vector3 center, Vector3 halfExtents, Rotation rotation) {
@@ -34,13 +43,11 @@ bool GameUtil::InRange(Vector3 point, Vector3 center, Vector3 halfExtents, Rotat
 }
 
 float GameUtil::SqrMagnitude(Vector3 a, Vector3 b) {
-    const float x = a.x - b.x;
-    const float z = a.z - b.z;
-    return x * x + z * z;
+    return GroundSquaredDistance(a, b);
 }
 
 float GameUtil::Distance(Vector3 mPoint, Vector3 point) {
-    return std::sqrt(SqrMagnitude(mPoint, point));
+    return std::sqrt(GroundSquaredDistance(mPoint, point));
 }
 
 Vector3 GameUtil::Bezier(Vector3 p0, Vector3 p1, Vector3 p2, float t) {

@@ -107,10 +107,6 @@ bool TowerController::KeepsTargets(int damageCount) const {
     return true;
 }
 
-bool TowerController::IsTargetable(const Ref<UnitEntity>& monster, const ITowerTarget* target) const {
-    return target && monster->IsValid() && target->IsAlive() && (target->IsVisible() || IgnoreInvisible());
-}
-
 void TowerController::ChooseOne() {
     for (const Ref<UnitEntity>& priority : m_priorityMonsterSet) {
         if (!IsValidAndAlive(priority)) continue;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/unit_component.h"
+#include "battle/unit_entity.h"
 #include "combat/towers/tower_links.h"
 #include "effects/targets/effect_units.h"
 #include "platform/math/rotation.h"
@@ -61,8 +62,11 @@ private:
     void ChooseTargets(float deltaTime);
     /// Whether the current targets may stay for this step.
     bool KeepsTargets(int damageCount) const;
-    /// Valid, alive, and visible unless invisibility is ignored; `target` is the monster's own, or null.
-    bool IsTargetable(const Ref<UnitEntity>& monster, const ITowerTarget* target) const;
+    /// Valid, alive, and visible unless invisibility is ignored; `target` is the monster's own, or null. Defined here,
+    /// so that the target choice, which asks it for every monster in range, has it inlined also with its slot test.
+    bool IsTargetable(const Ref<UnitEntity>& monster, const ITowerTarget* target) const {
+        return target && monster->IsValid() && target->IsAlive() && (target->IsVisible() || IgnoreInvisible());
+    }
     void ChooseOne();
     void ChooseSeveral(int damageCount);
     /// The index of the monster among the range entries from `from` on; -1 when it is not there.
