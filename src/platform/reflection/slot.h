@@ -12,11 +12,25 @@ struct Operation;
 /// hundred that a frame of play tests share a few cache lines and do not push the game's own data out of the cache.
 class SlotFlag {
 public:
-    [[gnu::always_inline]] bool IsSet() const { return __atomic_load_n(&m_set, __ATOMIC_RELAXED); }
+#if defined(__x86_64__)
+    /// One compare with the byte in memory and one branch, written out: the compiler would load a relaxed atomic into a
+    /// register first and test that, and would count the load as a call when it weighs whether to inline the
+    /// operation. A byte's load is atomic on this processor.
+    [[gnu::always_inline]] bool IsSet() const {
+        asm goto("cmpb $0, %0\n\tjne %l[set]" : : "m"(m_set) : "cc" : set);
+        return false;
+    set:
+        return true;
+    }
+#else
+    [[gnu::always_inline]] bool IsSet() const {
+        return __atomic_load_n(&m_set, __ATOMIC_RELAXED);
+    }
+#endif
 
 private:
     friend class Slot;
-    bool m_set = false;  ///< Read by a builtin, so that the test is no call even in a build without optimisation.
+    bool m_set = false;  ///< Never read by a call, so that the test is none even in a build without optimisation.
 };
 
 /// How a replacement takes its arguments: one by one, or as one list from which out values are read back.
