@@ -54,7 +54,7 @@ function(orvix_add_woven_library name)
     target_link_libraries(${name}_objects PUBLIC ${arg_LINK})
     target_precompile_headers(${name}_objects PRIVATE ${ORVIX_COMMON_HEADERS})
     if(ORVIX_SLOTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        # gcc's inliner counts an empty slot's test, a load and a call on the cold path, as a dozen instructions of
+        # gcc's inliner counts an empty slot's test, a compare and a call on the cold path, as several instructions of
         # every operation: that much more room keeps a small operation inlined where it is without slots. Nor may it
         # split that call off an inline operation, since the part split off is local to the operation's comdat group,
         # and an operation that calls such a part is inlined nowhere else. Early inlining keeps its usual room: more

@@ -83,8 +83,10 @@ int Overlap(const std::vector<Ref<MonsterBehavior>>& monsters, Vector3 point, fl
     int count = 0;
     for (std::size_t index = 0; index < monsters.size() && count < static_cast<int>(results.size()); ++index) {
         const Ref<MonsterBehavior>& monster = monsters[index];
-        if (!monster || !monster->IsValid() || !monster->m_health->IsAlive()) continue;
-        if (!GameUtil::InRange(point, monster->position, radius + RANGE_QUERY_SLACK)) continue;
+        // Most monsters lie out of a tower's range, so the distance, read from the monster itself, comes before the
+        // tests that reach into its health.
+        if (!monster || !GameUtil::InRange(point, monster->position, radius + RANGE_QUERY_SLACK)) continue;
+        if (!monster->IsValid() || !monster->m_health->IsAlive()) continue;
         if (targets) (*targets)[static_cast<std::size_t>(count)] = monster.get();
         results[static_cast<std::size_t>(count++)] = monster;
     }
