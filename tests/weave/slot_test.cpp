@@ -107,6 +107,32 @@ TEST(Slots, OfConstructorsRunAfterTheBodyHoweverItEndsAndSeeTheArguments) {
     EXPECT_EQ(seen, "made;lathe early plain plain ");
 }
 
+TEST(Slots, OfConstructorsThatTheCompilerWritesTakeNoRoomInTheirClasses) {
+    struct PlainGear : Object {
+        double weight = 1;
+        double radius = 2;
+    };
+    EXPECT_EQ(sizeof(Works::Gear), sizeof(PlainGear));
+
+    std::string seen;
+    Replace(
+        "_c__Hotfix_ctor",
+        [&](auto&, Arguments values) {
+            seen += std::to_string(static_cast<int>(ValueAt<Works::Part>(values[0]).m_weight)) + " ";
+            return nullptr;
+        },
+        "Works.Part");
+    Replace(
+        "_c__Hotfix_ctor",
+        [&](auto&, Arguments values) {
+            seen += std::to_string(static_cast<int>(ValueAt<Works::Gear>(values[0]).m_radius));
+            return nullptr;
+        },
+        "Works.Gear");
+    Make<Works::Gear>();
+    EXPECT_EQ(seen, "1 2");
+}
+
 TEST(Slots, OfARoutineAreTestedWhenItIsCalledNotWhenItRuns) {
     const auto machine = Make<Machine>();
     const Routine own = machine->Run("ran;");

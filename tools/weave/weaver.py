@@ -51,8 +51,8 @@ class Weaver:
         record = member.record
         slot = self.slot(member, record.header)
         call = self.diversion(member, member.operation, slot, [])
-        self.insert(record.header, record.end, "private: [[no_unique_address]] ::reflection::Constructed "
-                    f"m_constructed{{{flag(slot)}.IsSet() && ({call}, true)}}; ")
+        self.insert(record.header, record.end, f"private: [[no_unique_address]] ::reflection::Constructed<"
+                    f"{_injected_name(record)}> m_constructed{{{flag(slot)}.IsSet() && ({call}, true)}}; ")
 
     def add_test(self, member, name, body):
         operation = member.twin if member.twin and body.const else member.operation
@@ -120,6 +120,11 @@ class Weaver:
             parameters = ", ".join(spell(each.type) for each in operation.parameters)
             self.insert(member.record.header, member.record.end, f"private: {'static ' * operation.static}"
                         f"{spell(operation.result)} {own}({parameters}){' const' * operation.const}; ")
+
+
+def _injected_name(record):
+    """The name by which a class, or the instance of a template, is known inside its own body."""
+    return record.name.rsplit("::", 1)[-1].split("<", 1)[0]
 
 
 def _without_const(cpp_type):

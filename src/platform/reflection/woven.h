@@ -15,7 +15,10 @@ struct ByAddress {
     const void* address;
 };
 
-/// The last field of a class whose constructor the compiler writes. Its initialiser tests the constructor's slot.
+/// The last field of a class whose constructor the compiler writes. Its initialiser tests the constructor's slot. Each
+/// class has a type of its own: the field of a class and that of its base, were they one type, could not share an
+/// address, and the class would grow by its alignment.
+template <class Owner>
 struct Constructed {
     [[gnu::always_inline]] explicit Constructed(bool /*replaced*/) {}
 };
