@@ -10,7 +10,7 @@ from . import thunks
 from .catalog import BUILTINS, BYTES, MOVE_ONLY, POINTERS, SCALARS, is_open, is_platform
 from .cpp_types import ARRAY, FUNCTION, POINTER, VOID, CppType, spell
 from .project import digest
-from .slots import flag, members_of
+from .slots import declarations, flag, members_of
 
 DESCRIPTORS = {"Enum": "EnumType", "Struct": "Class", "Class": "Class", "Opaque": "Type", "Pointer": "PointerType",
                "Ref": "PointerType", "Weak": "PointerType", "Optional": "OptionalType", "List": "ListType",
@@ -282,8 +282,7 @@ class Bindings:
             return "{}"
         table = owner.replace("type_", "operations_", 1)
         rows = [self.operation(unit, owner, alias, member, f"{table}_{index}") for index, member in enumerate(members)]
-        unit.declarations.update(f"extern Slot {member.symbol};\nextern SlotFlag {flag(member.symbol)};"
-                                 for member in members if member.symbol)
+        unit.declarations.update(declarations(member.symbol) for member in members if member.symbol)
         unit.lines.append(f"static constexpr Operation {table}[] = {{\n    " + ",\n    ".join(rows) + "};")
         for index, member in enumerate(members):
             if member.symbol:

@@ -209,3 +209,8 @@ def _symbol(member):
 def flag(symbol):
     """The variable that tells whether the slot of that variable is filled."""
     return f"{symbol}_filled"
+
+
+def declarations(symbol):
+    """What a file that reaches the slot of that variable declares: the slot and its flag."""
+    return f"extern Slot {symbol};\nextern SlotFlag {flag(symbol)};"

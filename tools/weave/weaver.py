@@ -4,7 +4,7 @@ from collections import defaultdict
 
 from .catalog import SCALARS
 from .cpp_types import spell
-from .slots import flag
+from .slots import declarations, flag
 
 COROUTINE_SUFFIX = "_OwnBody"
 
@@ -31,8 +31,7 @@ class Weaver:
         text, pieces, at = self.project.text(name), [], 0
         if self.symbols[name]:
             pieces.append('#include "platform/reflection/woven.h"\nnamespace reflection::woven {\n')
-            pieces += [f"extern Slot {symbol};\nextern SlotFlag {flag(symbol)};\n"
-                       for symbol in sorted(self.symbols[name])] + ["}\n"]
+            pieces += [declarations(symbol) + "\n" for symbol in sorted(self.symbols[name])] + ["}\n"]
         pieces.append(f'#line 1 "{self.project.path(name)}"\n')
         for start, end, replacement in sorted(self.edits[name], key=lambda edit: edit[:2]):
             pieces += [text[at:start], replacement, "\n" * text.count("\n", start, end)]
