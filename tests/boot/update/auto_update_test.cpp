@@ -129,6 +129,16 @@ TEST_F(AutoUpdateThreads, BadVersionOrListChangesNothing) {
     EXPECT_THAT(Finish().errors, ElementsAre(Pair(auError_NoGetVersion, -1)));
 }
 
+TEST_F(AutoUpdateThreads, ListLineWithoutContentIsSkippedAndTheRestInstalled) {
+    Install("1", FIRST);
+    Publish("2", SECOND);
+    FileSet expected = Published();
+    PublishList("2", "blank.ab=;5;True\r\n" + ListOf(SECOND) + "spaces.ab= \t;7;True\r\n");
+    expected["version.txt"] = Published().at("version.txt");
+    EXPECT_TRUE(Run().Ended());
+    EXPECT_TRUE(SameFiles(OnDisk(), expected));
+}
+
 TEST_F(AutoUpdateThreads, LocalEntriesThatLeadElsewhereDeleteNothing) {
     const TempFolder elsewhere;
     const std::filesystem::path victim = elsewhere.Write("victim", "precious");

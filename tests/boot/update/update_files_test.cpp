@@ -22,7 +22,7 @@ protected:
 TEST_F(UpdateFiles, ListForgivesMalformedLinesAndIsWrittenInOneForm) {
     EXPECT_TRUE(
         list.Load(" a = 0f3c;1024;true\r\nb=1111\nc=2222;x;True\n\nd=3333;12;TRUE;more=rest\n"
-                  "=0f3c;1;true\ne=\nf\na=9999;1;false"));
+                  "=0f3c;1;true\ne=\nf\na=9999;1;false\ng=;5\nh= \t;7;true"));
     EXPECT_TRUE(log.Has("【ResListFile Load】File a is exists!"));
     list.SaveToFile(disk / "list");
     EXPECT_EQ(disk.Read("list"), "a=0f3c;1024;True\r\nb=1111;0;False\r\nc=2222;0;True\r\nd=3333;12;True\r\n");

@@ -54,6 +54,8 @@ bool ResListFile::LoadLine(std::string_view line) {
 
     std::vector<std::string> fields = Split(value, ';');
     fields.resize(3);
+    // An empty content is a malformed line like an empty key, not a name that leads elsewhere.
+    if (Trim(fields[0]).empty()) return true;
     if (AddFile(key, fields[0], ParseFlag(fields[2]), TryParseNumber<std::int64_t>(fields[1]).value_or(0))) return true;
     LogSink::Error(fmt::format("The resource list's entry {}={} does not name plain files", key, fields[0]));
     return false;

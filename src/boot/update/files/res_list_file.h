@@ -27,7 +27,8 @@ public:
         std::int64_t fileSize = 0;
     };
 
-    /// Skips malformed lines. False when it also left out an entry whose names are no plain file names, which it logs.
+    /// Skips malformed lines, an empty key or content among them. False when it also left out an entry whose names are
+    /// no plain file names, which it logs.
     bool Load(std::string_view src);
     void Load(const ResListFile& other);
     /// False, and empty, when there is no such file.
