@@ -22,7 +22,8 @@ class TowerBehavior;
 /// since they hold the tower.
 ///
 /// Each mode forgets a projectile that is destroyed before it lands. A hit may kill, end the level and destroy every
-/// projectile inside the call: the modes re-check their projectile after each hit.
+/// projectile inside the call: a mode that hits several monsters at once still hits each of them, and every mode
+/// looks its projectile's record up again after a hit.
 class ATowerAttackMode : public Object, public IProjectileBahaviorCallback {
 public:
     explicit ATowerAttackMode(TowerBehavior& tower);
@@ -51,7 +52,8 @@ protected:
     Value Fire(ProjectileBehavior& projectile, int batch, Vector3 finalPoint, Value damage);
     /// Aims at the monster as the tower's motion wants: a fixed point at it for `Delay`, else after it.
     void AimAt(ProjectileBehavior& projectile, const Ref<MonsterBehavior>& monster);
-    /// A hit with a damage fixed at fire time; false when the projectile was destroyed meanwhile.
+    /// A hit with a damage fixed at fire time; false when the projectile was destroyed meanwhile, and with it
+    /// whatever the mode kept for it.
     bool Hit(ProjectileBehavior& projectile, UnitEntity& monster, Value damage);
     /// Into `m_monsterBehaviors`, in the monster manager's order, cut to `limit` entries.
     int QueryMonsters(Vector3 point, float radius, int limit = static_cast<int>(RANGE_QUERY_SIZE));

@@ -46,9 +46,9 @@ void TowerAttackModeBlast::Finish(ProjectileBehavior& projectile) {
     const int count = QueryMonsters(projectile.position, AttackParamsDistance());
     for (int index = 0; index < count; ++index) {
         const Ref<UnitEntity> monster = m_monsterBehaviors[static_cast<std::size_t>(index)];
-        if (monster && CanSee(*monster) && !Hit(projectile, *monster, m_cacheDamage)) return;
+        if (monster && CanSee(*monster)) Hit(projectile, *monster, m_cacheDamage);
     }
-    projectile.Destroy();
+    projectile.Destroy();  // Nothing when a hit has ended the level.
 }
 
 }  // namespace OrvixLogic

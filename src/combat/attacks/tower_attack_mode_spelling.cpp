@@ -37,7 +37,7 @@ void TowerAttackModeSpelling::Update(ProjectileBehavior& projectile) {
     DamageBox(projectile);
 }
 
-bool TowerAttackModeSpelling::DamageBox(ProjectileBehavior& projectile) {
+void TowerAttackModeSpelling::DamageBox(ProjectileBehavior& projectile) {
     const Vector3 origin = WeaponPoint();
     const Vector3 forward = (m_currentTargetPoint - origin).Normalized();
     const Vector3 size = {CommonConfig::TowerInfo::s_defaultSpellAttackValidWidth,
@@ -46,9 +46,8 @@ bool TowerAttackModeSpelling::DamageBox(ProjectileBehavior& projectile) {
     const int count = GameUtil::OverlapBox_Monster(center, size * 0.5f, m_monsterBehaviors, Rotation::Looking(forward));
     for (int index = 0; index < count; ++index) {
         const Ref<UnitEntity> monster = m_monsterBehaviors[static_cast<std::size_t>(index)];
-        if (monster && CanSee(*monster) && !Hit(projectile, *monster, m_cacheDamage)) return false;
+        if (monster && CanSee(*monster)) Hit(projectile, *monster, m_cacheDamage);
     }
-    return true;
 }
 
 void TowerAttackModeSpelling::Finish(ProjectileBehavior& projectile) {

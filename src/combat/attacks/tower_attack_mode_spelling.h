@@ -22,8 +22,8 @@ protected:
     void Forget(ObjectId projectile) override;
 
 private:
-    /// Hits what the box holds now; false when the beam was destroyed meanwhile.
-    bool DamageBox(ProjectileBehavior& projectile);
+    /// Hits what the box holds now, every monster of it even when a hit destroys the beam.
+    void DamageBox(ProjectileBehavior& projectile);
 
     /// Each beam by its id, and the seconds of frame time to its next damage.
     std::unordered_map<ObjectId, float> m_projectileDataMap;

@@ -1,6 +1,7 @@
 #include "combat/attacks/tower_attack_mode_through.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "combat/monsters/monster_behavior.h"
 #include "combat/towers/tower_attacker.h"
@@ -29,20 +30,24 @@ void TowerAttackModeThrough::TryAttack(int batch, const Ref<MonsterBehavior>& mo
 void TowerAttackModeThrough::Update(ProjectileBehavior& projectile) {
     const auto entry = m_projectileDataMap.find(projectile.InstanceId());
     if (entry == m_projectileDataMap.end()) return;
-    UProjectileData& data = entry->second;  // Stays put until the projectile is forgotten.
+    UProjectileData& data = entry->second;
     if (data.m_fOverTime > 0) {
         data.m_fOverTime -= FrameClock::Delta();
         return;
     }
     data.m_fOverTime = CommonConfig::TowerInfo::s_defaultThroughAttackCheckInterval;
+    // A hit that destroys the projectile forgets its record, so the check keeps the hit list while it hits.
+    std::vector<ObjectId> hitList = std::move(data.m_hitList);
     const int count = QueryMonsters(projectile.position, THROUGH_RADIUS);
     for (int index = 0; index < count; ++index) {
         const Ref<UnitEntity> monster = m_monsterBehaviors[static_cast<std::size_t>(index)];
-        if (!monster || std::ranges::find(data.m_hitList, monster->InstanceId()) != data.m_hitList.end()) continue;
+        if (!monster || std::ranges::find(hitList, monster->InstanceId()) != hitList.end()) continue;
         if (!CanSee(*monster)) continue;
-        data.m_hitList.push_back(monster->InstanceId());
-        if (!Hit(projectile, *monster, m_cacheDamage)) return;
+        hitList.push_back(monster->InstanceId());
+        Hit(projectile, *monster, m_cacheDamage);
     }
+    const auto kept = m_projectileDataMap.find(projectile.InstanceId());
+    if (kept != m_projectileDataMap.end()) kept->second.m_hitList = std::move(hitList);
 }
 
 void TowerAttackModeThrough::Finish(ProjectileBehavior& projectile) {

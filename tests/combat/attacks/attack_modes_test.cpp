@@ -1,3 +1,6 @@
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "combat/attacks/attack_world.h"
@@ -116,6 +119,56 @@ TEST_F(AttackTest, BeamDestroyedAtTheLevelsEndClosesTheAttack) {
     mode->TryAttack(0, aimed);
     Projectiles().OnLevelComplete(1, 2);
     EXPECT_FALSE(mode->m_bIsAttacking);
+}
+
+/// Ends the level inside the first hit it hears of, as a kill that clears the cycle challenge's batch does: the
+/// projectile manager destroys every projectile, the one that is dealing the hit too.
+class LevelEndOnFirstHit : public Object, public ITowerAttackerCallback {
+public:
+    explicit LevelEndOnFirstHit(ProjectileManager& projectiles) : projectiles(&projectiles) {}
+
+    void OnBeginAttack(TowerAttacker& /*attacker*/) override {}
+    void OnEndAttack(TowerAttacker& /*attacker*/) override {}
+    void OnPostDamage(TowerAttacker& /*attacker*/, UnitEntity& /*source*/, MonsterBehavior& /*target*/,
+                      DamageDetail& /*detail*/) override {
+        if (std::exchange(ended, true)) return;
+        projectiles->OnLevelComplete(1, 2);
+    }
+
+    ProjectileManager* projectiles;
+    bool ended = false;
+};
+
+// The blast lands on the monster at 1; the piercing shot's first check and the beam's first box find all three.
+TEST_F(AttackTest, EveryMonsterAShotFindsTakesItsHitWhenTheFirstHitDestroysTheProjectile) {
+    struct Case {
+        const char* name;
+        int tower;
+        std::vector<float> at;  ///< The first is aimed at.
+    };
+    const Case cases[] = {
+        {"blast", 803, {1, 1.5f, 2}},
+        {"piercing", 804, {0.5f, 1, 1.5f}},
+        {"beam", 805, {1.5f, 0.5f, 1}},
+    };
+    for (const Case& test : cases) {
+        std::vector<Ref<MonsterBehavior>> found;
+        for (const float at : test.at)
+            found.push_back(Monster(at));
+        const Ref<TowerBehavior> tower = Tower(test.tower);
+        const Ref<LevelEndOnFirstHit> levelEnd = Make<LevelEndOnFirstHit>(Projectiles());
+        tower->m_attacker->Regist(levelEnd.get());
+        journal->hits.clear();
+        mode->TryAttack(0, found[0]);
+        world.battle.Seconds(1.5f, 1.0f / 30);
+        EXPECT_TRUE(levelEnd->ended) << test.name;
+        for (std::size_t index = 0; index < found.size(); ++index)
+            EXPECT_EQ(journal->HitsOn(found[index]), 1) << test.name << ", monster " << index;
+        EXPECT_TRUE(Projectiles().AllProjectile().empty()) << test.name;
+        EXPECT_FALSE(mode->m_bIsAttacking) << test.name;
+        for (const Ref<MonsterBehavior>& monster : found)
+            monster->Destroy();
+    }
 }
 
 TEST_F(AttackTest, BounceJumpsToTheNearestMonsterItHasNotHit) {
