@@ -28,7 +28,7 @@ void SummonBehavior::Update(float deltaTime, float gameSpeed) {
     m_overTime -= deltaTime * gameSpeed;
     if (m_overTime > 0) return;
     m_endPosition = position;
-    NotifyBackward(&ISummonBehaviorCallback::OnOverTime, *this);
+    NotifyBackwardGuarded(*this, &ISummonBehaviorCallback::OnOverTime, *this);
     Destroy();
 }
 
@@ -50,7 +50,7 @@ void SummonBehavior::OnBlast() {
             ODebug::LogError(fmt::format("summon {} has no effect {}", m_id, effectId));
         }
     }
-    NotifyBackward(&ISummonBehaviorCallback::OnPreAttachEffect, *this, m_validEffectDataList);
+    NotifyBackwardGuarded(*this, &ISummonBehaviorCallback::OnPreAttachEffect, *this, m_validEffectDataList);
     const std::vector<Ref<EffectData>> effects = m_validEffectDataList;  // An effect may start another blast.
     std::vector<Ref<UnitEntity>> reached;
     for (const Ref<EffectData>& effect : effects) {
@@ -60,7 +60,7 @@ void SummonBehavior::OnBlast() {
         }
     }
     m_validTargetList = std::move(reached);
-    NotifyBackward(&ISummonBehaviorCallback::OnBlast, *this, m_validTargetList);
+    NotifyBackwardGuarded(*this, &ISummonBehaviorCallback::OnBlast, *this, m_validTargetList);
     if (m_data->m_iSummonType == ESummonType::Trap) Destroy();
 }
 

@@ -15,7 +15,8 @@ class SummonAnimator;
 class SummonBehavior;
 class SummonEffector;
 
-/// What a summon announces, to the last registered listener first: the summon views and the module listen.
+/// What a summon announces, to the last registered listener first: the summon views and the module listen. A
+/// listener that throws is logged and passed over.
 class ISummonBehaviorCallback {
 public:
     virtual ~ISummonBehaviorCallback() = default;

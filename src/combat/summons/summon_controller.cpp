@@ -26,7 +26,7 @@ void SummonController::Update(float deltaTime, float gameSpeed) {
         m_fCooldownTimer -= deltaTime * gameSpeed;
         return;
     }
-    if (AnyTarget()) NotifyBackward(&ISummonControllerCallback::OnBlast);
+    if (AnyTarget()) NotifyBackwardGuarded(*this, &ISummonControllerCallback::OnBlast);
     m_fCooldownTimer += CommonConfig::TowerInfo::s_defaultSummonDamageInterval;
 }
 

@@ -4,12 +4,21 @@
 
 #include "battle/enhance_unit.h"
 #include "effects/targets/effect_services.h"
+#include "platform/core/log_sink.h"
 
 namespace OrvixLogic {
 
 class SummonBehavior;
 
-/// Hears that monsters came within a summon's trigger range: the summon itself.
+/// Raises an event on a summon's or its trigger's listeners, the last registered first. A listener's exception is
+/// logged and the walk goes on: a failing listener of the module would otherwise cut a blast or the end of a lifetime
+/// short, before the trigger's wait or the destruction, and the summon would fail again at every step.
+template <class CB, class Method, class... Args>
+void NotifyBackwardGuarded(const ListenerRegistry<CB>& listeners, Method method, Args&&... args) {
+    WalkBackward(listeners.m_allRegistedCB, [&](CB& listener) { RunGuarded([&] { (listener.*method)(args...); }); });
+}
+
+/// Hears that monsters came within a summon's trigger range: the summon itself, and the module.
 class ISummonControllerCallback {
 public:
     virtual ~ISummonControllerCallback() = default;
@@ -20,7 +29,7 @@ public:
 /// A summon's trigger: every 0.5 s of game time it looks for monsters within the row's trigger range and, when one
 /// that it may see is there, tells its listeners, the last registered first. The first look is in the summon's first
 /// step; since the wait is only counted down while above 0, each later look comes one step after the step that ended
-/// the wait. A destroyed summon looks no more, also in the step that destroyed it.
+/// the wait, also when a listener failed. A destroyed summon looks no more, also in the step that destroyed it.
 class SummonController : public EnhanceUnitComponent<ISummonControllerCallback> {
 public:
     /// Monsters that one look considers, the first ones of the query.

@@ -1,5 +1,6 @@
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -11,6 +12,7 @@
 #include "effects/buffs/unit_buff_controller.h"
 #include "presentation/animation/summon_animator.h"
 #include "summon_world.h"
+#include "support/log_capture.h"
 
 namespace OrvixLogic::test {
 namespace {
@@ -204,6 +206,64 @@ TEST(SummonBehaviorTest, ABlastReportsEachUnitReachedOnceAndListenersMayChangeIt
     EXPECT_THAT(sentry->m_validTargetList, ElementsAre(near));
     EXPECT_EQ(world.tower->Hits().size(), 1u);
     EXPECT_EQ(sentry->m_endPosition, Vector3(0.5f, 0, 0));
+}
+
+/// Stands for a listener of the module whose code fails: it throws from the one callback named.
+class FailingListener : public Object, public ISummonBehaviorCallback, public ISummonControllerCallback {
+public:
+    explicit FailingListener(std::string failIn) : failIn(std::move(failIn)) {}
+
+    void OnOverTime(SummonBehavior& /*source*/) override { Fail("over"); }
+    void OnPreAttachEffect(SummonBehavior& /*source*/, std::vector<Ref<EffectData>>& /*effectDataList*/) override {
+        Fail("pre");
+    }
+    void OnBlast(SummonBehavior& /*source*/, const std::vector<Ref<UnitEntity>>& /*targetList*/) override {
+        Fail("blast");
+    }
+    void OnBlast() override { Fail("trigger"); }
+
+    void Fail(const std::string& call) const {
+        if (call == failIn) throw std::runtime_error("listener fails in " + call);
+    }
+
+    std::string failIn;
+};
+
+// The failing listener registers last, so it is called first. Checks come in steps 1 and 6, as in the sentry's test,
+// and the lifetime of 0.75 s of 9004 ends in step 6.
+TEST(SummonBehaviorTest, AListenerThatThrowsIsLoggedOnceAndTheSummonGoesOnAsWithout) {
+    struct Case {
+        const char* failIn;
+        int summon;
+        std::vector<std::string> heard;  ///< By a listener that does not fail.
+        int failures;
+    };
+    const std::vector<std::string> twoBlasts = {"1 pre 1", "1 blast 1", "6 pre 1", "6 blast 1"};
+    const Case cases[] = {
+        {"pre", 9001, twoBlasts, 2},
+        {"blast", 9001, twoBlasts, 2},
+        {"trigger", 9001, twoBlasts, 2},
+        {"over", 9004, {"1 pre 1", "1 blast 1", "6 over"}, 1},
+    };
+    for (const Case& c : cases) {
+        SummonWorld world;
+        const Ref<MonsterBehavior> monster = world.Monster(1);
+        const Ref<SummonBehavior> sentry = world.Summon(c.summon, world.tower);
+        const auto journal = Make<SummonJournal>();
+        int step = 0;
+        journal->step = &step;
+        sentry->Regist(journal.get());
+        const auto failing = Make<FailingListener>(c.failIn);
+        sentry->Regist(failing.get());
+        sentry->Controller()->Regist(failing.get());
+        const LogCapture log;
+        for (step = 1; step <= 8; ++step)
+            world.Step();
+        EXPECT_EQ(journal->calls, c.heard) << c.failIn;
+        EXPECT_EQ(log.Count("listener fails in " + std::string(c.failIn)), c.failures) << c.failIn;
+        EXPECT_EQ(world.tower->Hits().size(), c.summon == 9001 ? 2u : 1u) << c.failIn;
+        EXPECT_EQ(sentry->IsValid(), c.summon == 9001) << c.failIn;
+    }
 }
 
 TEST(SummonBehaviorTest, SummonOutlivesItsTowerAndStaysReadableOnceDestroyed) {
