@@ -172,6 +172,39 @@ TEST_F(CycleSkillManagerTest, LeavingTakesEverySkillBackToLevel0WithNothingLeftB
     EXPECT_THAT(log.Failures(), IsEmpty());
 }
 
+TEST_F(CycleSkillManagerTest, StormAndSandStormGoOnWithTheirTimeInTheNextChallengeOfTheLogin) {
+    SkillRows(R"([
+        {"id": 1, "skill_type": 11, "skill_level": 3, "skill_paramfor_level": "10000,1000;10000,1000;10000,1000"},
+        {"id": 2, "skill_type": 13, "skill_level": 3, "skill_paramfor_level": "2;2;2"}])");
+    EnterChallenge();
+    Raise(2);
+    const Ref<MonsterBehavior> struck = Spawn(NORMAL, 2);
+    battle.Frame(FRAME);  // The sand storm's first pass; the next is due 8 s later.
+    battle.Seconds(4, FRAME);
+    Raise(1);
+    Stage().SetCurrentLevel(Stage().CurrentMapLevel() + 1);  // A storm rises.
+    battle.Seconds(0.5f, FRAME);
+    ASSERT_THAT(Hits(*struck, EDamageBy::CycleChallengeSkill_Strom), IsEmpty()) << "its first strike is still due";
+
+    LeaveChallenge();
+    EnterChallenge();
+    const std::vector<Ref<MonsterBehavior>> second = {Spawn(NORMAL, 2), Spawn(NORMAL, 6), Spawn(NORMAL, 10)};
+    Raise(1);
+    Raise(2);
+    const auto sandy = [&second] {
+        return std::ranges::count_if(second, [](const auto& monster) {
+            return monster->m_buffController->HasBuff(IndexerStatic::GetBuff(14301));
+        });
+    };
+    battle.Frame(FRAME);
+    EXPECT_EQ(sandy(), 0) << "the pass due 8 s after the last challenge's, not at once";
+    battle.Seconds(1, FRAME);
+    EXPECT_THAT(Hits(*second.front(), EDamageBy::CycleChallengeSkill_Strom), SizeIs(1))
+        << "the storm raging when the last challenge ended strikes without a new level change";
+    battle.Seconds(3.5f, FRAME);
+    EXPECT_EQ(sandy(), 2);
+}
+
 TEST_F(CycleSkillManagerTest, ChallengeStartedOverARunningOneStartsAfresh) {
     SkillRows(FOUR_SKILLS);
     EnterChallenge();

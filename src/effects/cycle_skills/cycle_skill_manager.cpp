@@ -86,11 +86,6 @@ void UCycleChangeSkillDataStore::SetActive(bool active) {
     }
 }
 
-void UCycleChangeSkillDataStore::Reset() {
-    SetLevel(-1);
-    m_effector = CycleSkillEffectorFactory::Spawn(m_data);
-}
-
 // CycleSkillManager
 
 void CycleSkillManager::Login_Sycn_Phase([[maybe_unused]] RoleData& role) {}
@@ -201,12 +196,19 @@ void CycleSkillManager::LeaveChallenge() {
     m_bIsFirstRandomSkill = false;
     m_bIsFirst = false;
     ResetTowerAdditive();
-    for (const Ref<UCycleChangeSkillDataStore>& store : m_allCycleChallengeSkillDataList) {
-        store->Reset();
-    }
     m_UnselectSkillList.clear();
-    m_activateSkillList.clear();
-    m_selectedSkillList.clear();
+    // Taken out first: the detachments call into the battle.
+    const std::vector<Ref<UCycleChangeSkillDataStore>> offered = std::exchange(m_activateSkillList, {});
+    const std::vector<Ref<UCycleChangeSkillDataStore>> done = std::exchange(m_selectedSkillList, {});
+    for (const auto* list : {&offered, &done}) {
+        for (const Ref<UCycleChangeSkillDataStore>& store : *list) {
+            store->SetLevel(-1);
+        }
+    }
+    // A tower-stat total of this challenge does not reach the next one.
+    for (const Ref<UCycleChangeSkillDataStore>& store : m_allCycleChallengeSkillDataList) {
+        if (auto* tower = As<CycleSkillEffector_Tower>(store->CycleSkillEffector().get())) tower->Additive->Reset();
+    }
 }
 
 void CycleSkillManager::OnMonsterDead(MonsterBehavior& monster, [[maybe_unused]] const Ref<UnitEntity>& murder,

@@ -43,8 +43,6 @@ public:
     void SetLevel(int level);
     /// For a learned skill, (re)attaches the effect at its level; otherwise, or when `active` is false, detaches it.
     void SetActive(bool active);
-    /// Back to level 0 with a new effect, so that nothing of one challenge reaches the next.
-    void Reset();
 
     int m_iLevelIndex = 0;  ///< 0: not learned.
     bool m_bIsActive = false;
@@ -75,7 +73,9 @@ public:
 /// level, and opens the skill panel, which offers the drawn skills that are not done; the player raises one of them
 /// by a level. A raised skill works through its effect on towers, monsters or buffs; the tower-stat skills feed one
 /// bonus record per tower class, which every tower of the class holds. Leaving the challenge takes every skill back
-/// to level 0 and empties the class records. Nothing is sent or saved: the skills live only in memory.
+/// to level 0 and empties the class records and the tower-stat skills' own totals. The effects themselves live for
+/// the login: a storm still raging and the waits of the timed skills go on in the next challenge. Nothing is sent or
+/// saved: the skills live only in memory.
 ///
 /// A row whose type has no effect, whose level text does not read or whose buff has no row is logged and left out.
 /// The hot-update module shows the panel on `OnShowSkillPanel`, reads `ActivateSkillList` and `SelectedSkillList`,

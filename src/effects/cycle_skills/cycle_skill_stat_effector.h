@@ -27,7 +27,7 @@ public:
     /// level without entry.
     float GetValue(int level) override;
 
-    /// The skill's own record, which only grows while the effector lives.
+    /// The skill's own record. It only grows while the skill works; the manager empties it when a challenge ends.
     const Ref<TowerAdditive> Additive = Make<TowerAdditive>();
 
 private:
