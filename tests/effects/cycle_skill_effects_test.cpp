@@ -411,6 +411,34 @@ TEST_F(CycleSkillTest, HitSkillLeavesAMonsterDestroyedWithoutDyingAndHearsTheNex
     EXPECT_THAT(Hits(*after, EDamageBy::CycleChallengeSkill_Slow), ElementsAre(HIT / 2));
 }
 
+TEST_F(CycleSkillTest, HitSkillLetsGoOfTheMonstersAtAnArrivalOrAClearedMapAndCoversTheNextSpawns) {
+    SkillRows(SkillRow(ECycleSkillEffectType::SlowChance, "5000;6000;7000"));
+    EnterChallenge();
+    Raise(1);
+    const auto slowedHitTakesShare = [this](MonsterBehavior& monster) {
+        hits.clear();
+        TowerHit(monster, HIT);
+        return Hits(monster, EDamageBy::CycleChallengeSkill_Slow) == std::vector<double>{HIT / 2};
+    };
+    // The monster manager's notices, as it raises them before it takes the monsters away.
+    CallbackList<IMonsterManagerCallback>& listeners = Monsters().Get<IMonsterManagerCallback>();
+    const Ref<MonsterBehavior> there = Spawn(NORMAL, 5);
+    Debuff(*there, SLOW_BUFF);
+    ASSERT_TRUE(slowedHitTakesShare(*there));
+
+    listeners.NotifyBackward(&IMonsterManagerCallback::OnMonsterArrive);
+    EXPECT_FALSE(slowedHitTakesShare(*there)) << "after an arrival";
+    const Ref<MonsterBehavior> later = Spawn(NORMAL, 6);
+    Debuff(*later, SLOW_BUFF);
+    EXPECT_TRUE(slowedHitTakesShare(*later)) << "spawned after the arrival";
+
+    listeners.NotifyForward(&IMonsterManagerCallback::OnClearMonster);
+    EXPECT_FALSE(slowedHitTakesShare(*later)) << "after the map was cleared";
+    const Ref<MonsterBehavior> last = Spawn(NORMAL, 7);
+    Debuff(*last, SLOW_BUFF);
+    EXPECT_TRUE(slowedHitTakesShare(*last)) << "spawned after the clearing";
+}
+
 /// Every type at one level, so that each upgrade finishes its skill and the next panel offers a new one.
 std::string EveryTypeAtOneLevel() {
     constexpr const char* LEVELS[] = {"500",        "500",        "500",         "500",  "500",

@@ -121,6 +121,7 @@ TEST_F(CycleSkillManagerTest, UpgradeWithoutAPanelOrOfASkillNotOnOfferChangesNot
 /// Counts the listeners that the skills add to the login.
 struct Hooks {
     int phase;
+    int monsters;
     std::size_t spawn;
     std::size_t death;
 
@@ -129,6 +130,7 @@ struct Hooks {
 
 Hooks HooksNow() {
     return {GameManager::Instance().Get<PhaseManager>()->Get<IPhaseCallback>().Count(),
+            GameManager::Instance().Get<MonsterManager>()->Get<IMonsterManagerCallback>().Count(),
             MonsterManager::OnSpawnMonster.Count(), MonsterManager::OnMonsterDead.Count()};
 }
 
@@ -147,6 +149,7 @@ TEST_F(CycleSkillManagerTest, LeavingTakesEverySkillBackToLevel0WithNothingLeftB
     Spawn(NORMAL, 5);
     Stage().SetCurrentLevel(Stage().CurrentMapLevel() + 1);  // Buffs the tower.
     EXPECT_NE(HooksNow(), before);
+    EXPECT_EQ(HooksNow().monsters, before.monsters + 1) << "the slow skill hears of arrivals and clearings";
 
     LeaveChallenge();
     for (const Ref<UCycleChangeSkillDataStore>& store : Skills().AllSkillList()) {

@@ -65,7 +65,9 @@ void CycleSkillSubEffector::OnPreDamage(DamageDetail& detail) {
 CycleSkillHitEffector::CycleSkillHitEffector(Ref<CycleSkillData> data, int numbersPerLevel)
     : m_data(std::move(data)),
       m_levels(*m_data, numbersPerLevel, CycleSkillLevels::Numbers::Whole),
-      m_monsterManager(GameManager::Instance().FindManager<IMonsterManager>().get()) {}
+      m_monsterManager(GameManager::Instance().FindManager<IMonsterManager>().get()) {
+    if (MonsterManager* monsters = GameManager::Instance().Get<MonsterManager>()) m_monsterListeners = Share(monsters);
+}
 
 void CycleSkillHitEffector::Attach(int level) {
     m_iLevel = level;
@@ -81,6 +83,16 @@ void CycleSkillHitEffector::Update([[maybe_unused]] float deltaTime) {}
 
 float CycleSkillHitEffector::GetValue([[maybe_unused]] int level) {
     return 0;
+}
+
+void CycleSkillHitEffector::OnBeginSpawnMonster([[maybe_unused]] const Ref<SpawnSequence>& sequence) {}
+
+void CycleSkillHitEffector::OnMonsterArrive() {
+    ClearEffect();
+}
+
+void CycleSkillHitEffector::OnClearMonster() {
+    ClearEffect();
 }
 
 template <class Handle>
@@ -121,6 +133,8 @@ std::vector<Ref<MonsterBehavior>> CycleSkillHitEffector::MonstersAround(Vector3 
 void CycleSkillHitEffector::Regist() {
     if (m_bRegistered) return;
     m_bRegistered = true;
+    if (const Ref<MonsterManager> listeners = m_monsterListeners.lock())
+        listeners->Regist<IMonsterManagerCallback>(this);
     MonsterManager::OnSpawnMonster.Add({this, &CycleSkillHitEffector::OnSpawnMonster});
     if (!m_monsterManager) return;
     const std::vector<Ref<MonsterBehavior>> live = m_monsterManager->GetAllMonster();
@@ -132,6 +146,8 @@ void CycleSkillHitEffector::Regist() {
 void CycleSkillHitEffector::Deregist() {
     if (!m_bRegistered) return;
     m_bRegistered = false;
+    if (const Ref<MonsterManager> listeners = m_monsterListeners.lock())
+        listeners->Deregist<IMonsterManagerCallback>(this);
     MonsterManager::OnSpawnMonster.Remove({this, &CycleSkillHitEffector::OnSpawnMonster});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/monsters/monster_manager.h"
+#include "combat/monsters/monster_manager_callbacks.h"
 #include "combat/projectiles/projectile_behavior.h"
 #include "effects/cycle_skills/cycle_skill_effector.h"
 #include "framework/value/value.h"
@@ -35,18 +36,23 @@ private:
 
 /// What the three hit skills share: while attached, one sub-effector on every live monster, made at the attachment
 /// for the monsters alive then and at every spawn, and gone with its monster's unit, whatever destroys it, or at the
-/// detachment.
+/// detachment. An arrival at the path's end and the clearing of the map let go of them all: the monsters still there
+/// are not covered until the skill is attached again, those spawned later are.
 ///
 /// A hit that the skill deals, or that follows inside its handling from one it dealt (another effect's extra hit on
 /// such a hit), does not set the skill off again, on any monster: extra hits of different effects would otherwise
 /// set each other off without end.
-class CycleSkillHitEffector : public Object, public ICycleSkillEffector {
+class CycleSkillHitEffector : public Object, public ICycleSkillEffector, public IMonsterManagerCallback {
 public:
     /// A level without entry leaves the skill off.
     void Attach(int level) override;
     void Detach() override;
     void Update(float deltaTime) override;
     float GetValue(int level) override;
+
+    void OnBeginSpawnMonster(const Ref<SpawnSequence>& sequence) override;
+    void OnMonsterArrive() override;
+    void OnClearMonster() override;
 
     /// From a sub-effector: a hit on its monster.
     void OnPreDamage(CycleSkillSubEffector& sub, DamageDetail& detail);
@@ -74,6 +80,7 @@ protected:
     Ref<CycleSkillData> m_data;
     CycleSkillLevels m_levels;
     IMonsterManager* m_monsterManager = nullptr;
+    Weak<MonsterManager> m_monsterListeners;  ///< Where the effector listens while attached.
     int m_iLevel = 0;
 
 private:
