@@ -10,6 +10,7 @@
 #include "effects/buffs/monster_buff_controller.h"
 #include "effects/buffs/tower_buff_controller.h"
 #include "effects/cycle_skill_world.h"
+#include "effects/cycle_skills/cycle_skill_buff_effector.h"
 #include "framework/game_extensions.h"
 #include "support/log_capture.h"
 
@@ -235,6 +236,59 @@ INSTANTIATE_TEST_SUITE_P(
                     FreezeCase{"ProjectilesOfUnit1StrikeNobody", "25000,10000;30000,10000;40000,10000", 2, {HIT}, {}},
                     FreezeCase{"CountBelowOneLaunchesNone", "9999,30000;30000,30000;40000,30000", 0, {HIT}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The debuff-coefficient skill, which the factory does not make: each spawn while it is attached gets the
+// coefficient of the cycle skills for its debuff kind set to 0, over 0.5 that an earlier spawn handler set.
+
+constexpr float EARLIER_COEF = 0.5f;
+
+struct DebuffCoefCase {
+    const char* name;
+    ECycleSkillEffectType type;
+    const char* levels;
+    float whileAttached;
+};
+
+class DebuffCoefSkillTest : public CycleSkillTest, public testing::WithParamInterface<DebuffCoefCase> {};
+
+TEST_P(DebuffCoefSkillTest, SpawnsWhileAttachedGetTheCoefficientOfTheirDebuffKindSetTo0) {
+    const DebuffCoefCase& c = GetParam();
+    SkillRows(SkillRow(c.type, c.levels));
+    EnterChallenge();
+    const auto coef = [](const MonsterBehavior& monster, EMonsterDebuffType debuff) {
+        return monster.m_health->GetDamageCoef(EMonsterDamageCoefOfDebuff::CycleChallengeSkill, debuff);
+    };
+    MonsterManager::OnSpawnMonster.Add([](MonsterBehavior& monster, MonsterManager::ESpawnMonsterType) {
+        monster.m_health->SetDamageCoef(EMonsterDamageCoefOfDebuff::CycleChallengeSkill, EMonsterDebuffType::Stun,
+                                        EARLIER_COEF);
+        monster.m_health->SetDamageCoef(EMonsterDamageCoefOfDebuff::CycleChallengeSkill, EMonsterDebuffType::Slow,
+                                        EARLIER_COEF);
+    });
+    const Ref<CycleSkillEffector_Buff> effector = Make<CycleSkillEffector_Buff>(Store(1)->Data());
+    effector->MonsterDebuffType = EMonsterDebuffType::Stun;
+
+    effector->Attach(1);
+    const Ref<MonsterBehavior> during = Spawn(NORMAL, 5);
+    EXPECT_FLOAT_EQ(coef(*during, EMonsterDebuffType::Stun), c.whileAttached);
+    EXPECT_FLOAT_EQ(coef(*during, EMonsterDebuffType::Slow), EARLIER_COEF) << "another debuff kind";
+    EXPECT_FLOAT_EQ(effector->GetValue(1), 0);
+
+    effector->Detach();
+    const Ref<MonsterBehavior> after = Spawn(NORMAL, 6);
+    EXPECT_FLOAT_EQ(coef(*after, EMonsterDebuffType::Stun), EARLIER_COEF);
+    EXPECT_FLOAT_EQ(coef(*during, EMonsterDebuffType::Stun), c.whileAttached) << "set at the spawn only";
+}
+
+INSTANTIATE_TEST_SUITE_P(DebuffCoef, DebuffCoefSkillTest,
+                         testing::Values(DebuffCoefCase{"FreezeChance", ECycleSkillEffectType::FreezeChance,
+                                                        "20000,30000;20000,30000;20000,30000", 0},
+                                         DebuffCoefCase{"SlowChance", ECycleSkillEffectType::SlowChance,
+                                                        "5000;5000;5000", 0},
+                                         DebuffCoefCase{"StunChance", ECycleSkillEffectType::StunChance,
+                                                        "10000,5000;10000,5000;10000,5000", 0},
+                                         DebuffCoefCase{"OtherTypesHearNoSpawn", ECycleSkillEffectType::Storm,
+                                                        "10000,1000;10000,1000;10000,1000", EARLIER_COEF}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The timed skills.
 
