@@ -19,7 +19,8 @@ namespace OrvixLogic {
 namespace {
 
 /// Stands in for the sample server in the module: it enters the game with the progression events in the values and
-/// the order that the server sends them, and answers as it would. The session's calls are kept.
+/// the order that the server sends them, and answers as it would. The session's calls are kept, and go out only while
+/// `App.online` is set.
 constexpr char SERVER[] = R"(
 local App = require "app"
 local Session = require "game.session"
@@ -33,14 +34,32 @@ local ROLE = {
     research_level = 1,
 }
 
+-- The first archer's two epic items unlock its holes 0 to 2; its stone in hole 1 is at the highest level.
+local ITEMS = {
+    {UID = 1, ResID = 1, Quality = 2, Level = 1, Tower = 1, PropList = {}},
+    {UID = 2, ResID = 2, Quality = 2, Level = 1, Tower = 1, PropList = {}},
+}
+local STONES = {
+    {uid = 1, stone_type = 5, quality = 1, level = 1, exp = 0, damage_type = 1, tower = 1, index = 0},
+    {uid = 2, stone_type = 5, quality = 1, level = 5, exp = 0, damage_type = 1, tower = 1, index = 1},
+    {uid = 4, stone_type = 2, quality = 2, level = 2, exp = 0, damage_type = 4, tower = 0, index = 0},
+}
+
 local fire = require "test.fire"
+local Pages = require "ui.progression_pages"
 
 App.calls = {}
+App.online = false
 
 function App:Enter()
-    self.session = Session(function(name, ...) table.insert(App.calls, table.concat({name, ...}, " ")) end)
+    self.session = Session(function(name, ...)
+        table.insert(App.calls, table.concat({name, ...}, " "))
+        return App.online
+    end)
     self.session:Start()
     fire("ntfRoleInfo", ROLE)
+    fire("ntfAllItemLoad", ITEMS)
+    fire("ntfRuneStoneInfo", STONES)
     fire("ntfScienceLoad", 5)
     fire("ntfScienceList", {{Id = 1, Level = 1}}, {})
     fire("ntfAllRelictorLoad", {{ID = 1, Level = 3, Star = 0, Status = 1}, {ID = 2, Level = 2, Star = 0, Status = 3}})
@@ -61,6 +80,25 @@ end
 
 function App:ChangeHero(hero)
     self.session.role:ChangeHero(hero)
+end
+
+-- Taps the button `label` of the progression page's first row whose text begins with `row`, and checks what it shows
+-- and which calls the session was handed.
+function App:Tap(page, row, label, online, shows, calls)
+    App.online, App.calls = online, {}
+    for _, entry in ipairs(Pages[page]({role = self.session.role})) do
+        if entry.text:sub(1, #row) == row then
+            for _, action in ipairs(entry.actions or {}) do
+                if action[1] == label then
+                    local shown, handed = action[2](), table.concat(App.calls, "; ")
+                    assert(shown == shows and handed == calls,
+                           string.format("showed %s and handed \"%s\"", tostring(shown), handed))
+                    return
+                end
+            end
+        end
+    end
+    error("no row " .. row .. " with a button " .. label)
 end
 
 function App:ExpectCalls(expected)
@@ -125,6 +163,36 @@ TEST_F(SampleProgressionModule, TheModuleEntersWithTheServersProgressAndTheRoleF
     EXPECT_EQ(Role().battle_hero_id(), 2);
     CallModule("ExpectCalls", {std::string("reqAutoMerge; reqChangeHero 2")});
     EXPECT_FALSE(log.Has("is dropped"));
+}
+
+TEST_F(SampleProgressionModule, PanelButtonSaysSentOnlyForARequestThatWentOutAndElseWhyNot) {
+    LogCapture log;
+    CallModule("Enter");
+    const struct {
+        const char* page;
+        const char* row;
+        const char* label;
+        bool online;
+        const char* shows;
+        const char* calls;
+    } taps[] = {
+        {"Science", "科技点", "重置", false, "未连接服务器", "reqResetScience"},
+        {"Science", "科技 ", "加点", false, "未连接服务器", "reqUpLevelScience 1"},
+        {"RuneStones", "符石 #1", "升级", false, "未连接服务器", "reqUpgradeRuneStone 1"},
+        {"RuneStones", "符石 #1", "卸下", false, "未连接服务器", "reqReplaceRuneStone 0 1 0"},
+        {"RuneStones", "符石 #4", "镶嵌", false, "未连接服务器", "reqReplaceRuneStone 4 1 2"},
+        {"RuneStones", "符石 #2", "升级", true, "已满级", ""},
+        {"Science", "科技点", "重置", true, "已发送", "reqResetScience"},
+        {"Science", "科技 ", "加点", true, "已发送", "reqUpLevelScience 1"},
+        {"RuneStones", "符石 #1", "升级", true, "已发送", "reqUpgradeRuneStone 1"},
+        {"RuneStones", "符石 #4", "镶嵌", true, "已发送，镶嵌到塔1 孔2", "reqReplaceRuneStone 4 1 2"},
+    };
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(std::string(tap.row) + " " + tap.label + (tap.online ? " online" : " offline"));
+        EXPECT_NO_THROW(CallModule("Tap", {std::string(tap.page), std::string(tap.row), std::string(tap.label),
+                                           tap.online, std::string(tap.shows), std::string(tap.calls)}));
+    }
+    EXPECT_TRUE(log.Failures().empty());
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ function Role:ctor(send)
     self.send = send
     self.state = {}
     self.clockStart = 0  -- the frame clock when the server's clock was read
+    self.wentOut = 0     -- the calls that went out to the server
     for _, getter in ipairs(Role.GETTERS) do
         self.state[getter[1]] = getter[2] == "bool" and false or 0
     end
@@ -168,7 +169,17 @@ function Role:Send(name, ...)
         self:Set("level", arguments[2], name)
         self:Set("exp", arguments[3], name)
     end
-    return self.send(name, table.unpack(arguments, 1, arguments.n)) == true
+    local went = self.send(name, table.unpack(arguments, 1, arguments.n)) == true
+    if went then self.wentOut = self.wentOut + 1 end
+    return went
+end
+
+-- Runs `operation`, whose requests go out through the role's record, and tells whether one went out during it, and
+-- what the operation returned. A manager hands its request to the record without learning whether it went.
+function Role:SentDuring(operation)
+    local before = self.wentOut
+    local result = operation()
+    return self.wentOut > before, result
 end
 
 function Role:Passed(level)

@@ -2,8 +2,8 @@
 -- pets, heroes, automatic combining, rebirth, the world boss and the cycle challenge with its skill choice. Each page
 -- lists a manager's own records and gives each row buttons that call the manager's Try operations, which check the
 -- request, send it through the role and change the records when the server answers; a button shows what the call
--- returned, and the game's tips show on the battle screen. The two challenges are the module's to start and end: the
--- role's flag changes first, then the map manager switches the map.
+-- returned, "已发送" only for a request that went out, and the game's tips show on the battle screen. The two
+-- challenges are the module's to start and end: the role's flag changes first, then the map manager switches the map.
 local Pages = class "Sample.ProgressionPages"
 
 local Logic = OrvixLogic
@@ -28,8 +28,21 @@ local function said(names, result)
     return names[result] or tostring(result)
 end
 
-local function sent(ok)
-    return ok and "已发送" or "不可"
+local SENT = "已发送"
+local REFUSED = "不可"           -- the manager's checks refused; its tip says why
+local OFFLINE = "未连接服务器"   -- the request did not go out
+
+-- What a request that the page sends itself gave.
+local function sent(went)
+    return went and SENT or OFFLINE
+end
+
+-- What a manager's operation gave that hands its request to the role: whether one went out, else whether the manager
+-- refused (it returned false) or the request could not go out.
+local function sentBy(role, operation)
+    local went, accepted = role:SentDuring(operation)
+    if went then return SENT end
+    return accepted == false and REFUSED or OFFLINE
 end
 
 local function manager(type)
@@ -152,7 +165,10 @@ function Pages.RuneStones(context)
             local stone = stones:GetRuneStoneByTowerId(towerId, hole)
             if stone and stone.Uid ~= 0 then
                 table.insert(rows, {text = stoneText(stone, "塔" .. towerId .. " 孔" .. hole), actions = {
-                    {"升级", function() return sent(role:Send("reqUpgradeRuneStone", stone.Uid)) end},
+                    {"升级", function()
+                        if Logic.RuneStoneExtensions.IsLevelMax(stone) then return "已满级" end
+                        return sent(role:Send("reqUpgradeRuneStone", stone.Uid))
+                    end},
                     {"卸下", function() return sent(role:Send("reqReplaceRuneStone", 0, towerId, hole)) end},
                 }})
             end
@@ -165,8 +181,8 @@ function Pages.RuneStones(context)
             {"镶嵌", function()
                 local towerId, hole = freeHole(stones)
                 if not towerId then return "没有空的孔" end
-                role:Send("reqReplaceRuneStone", uid, towerId, hole)
-                return "镶嵌到塔" .. towerId .. " 孔" .. hole
+                if not role:Send("reqReplaceRuneStone", uid, towerId, hole) then return OFFLINE end
+                return SENT .. "，镶嵌到塔" .. towerId .. " 孔" .. hole
             end},
         }})
     end
@@ -202,13 +218,13 @@ function Pages.Relics(context)
             {"洗炼", function() return said(REFRESH, relics:TryRefreshEnchant(relic, Pages.REFRESH_SCROLL, 0)) end}
         table.insert(rows, {text = relicText(relic, "持有"), actions = {
             {"升级", function() return said(UPGRADE, relics:TryUpgradeRelictor(relic, 1)) end},
-            {"分解", function() return sent(relics:TryExplodedRelictor(relic)) end},
+            {"分解", function() return sentBy(context.role, function() return relics:TryExplodedRelictor(relic) end) end},
             enchant,
         }})
     end
     for _, relic in ipairs(relics:RelictorRepoList()) do
         table.insert(rows, {text = relicText(relic, "已分解"), actions = {
-            {"取回", function() return sent(relics:TryRepoRelictor(relic)) end},
+            {"取回", function() return sentBy(context.role, function() return relics:TryRepoRelictor(relic) end) end},
         }})
     end
     rows[1].text = rows[1].text .. "  未抽取 " .. #relics:ValidRelictorList()
@@ -217,15 +233,14 @@ end
 
 -- Science ------------------------------------------------------------------------------------------------------------
 
-function Pages.Science(_)
+function Pages.Science(context)
     local science = manager(Logic.ScienceTreeManager)
     if not science then return {{text = "科技尚未载入"}} end
     local rows = {{text = "科技点 " .. science:ValidSciencePoint() .. " / " .. science:AllSciencePoint(), actions = {
         {"重置", function()
             -- Nothing is invested: the manager sends nothing.
             if science:GetTotalInvestPoint() == 0 then return "不需要清空科技" end
-            science:ClearScience()
-            return "已发送"
+            return sentBy(context.role, function() science:ClearScience() end)
         end},
     }}}
     for _, node in ipairs(science:AllScienceStoreDataList()) do
@@ -233,7 +248,9 @@ function Pages.Science(_)
         table.insert(rows, {
             text = string.format("科技 %s Lv.%d 需 %d 点%s", named(data:m_sScienceName(), data:ID()),
                                  node:CurrentLevel(), node:NeedPoint(), yes(not science:CheckUnlock(node), "未解锁")),
-            actions = {{"加点", function() return sent(science:AddPoint(node)) end}},
+            actions = {{"加点", function()
+                return sentBy(context.role, function() return science:AddPoint(node) end)
+            end}},
         })
     end
     return rows
@@ -241,7 +258,7 @@ end
 
 -- Pets ---------------------------------------------------------------------------------------------------------------
 
-function Pages.Pets(_)
+function Pages.Pets(context)
     local pets = manager(Logic.PetManager)
     if not pets then return {{text = "宠物尚未载入"}} end
     local rows = {}
@@ -251,7 +268,7 @@ function Pages.Pets(_)
             text = string.format("宠物 %s Lv.%d 卡 %d/%d%s", named(data:m_sPetName(), data.ID), pet:Level(),
                                  pet:CardCount(), pets:GetNeededCardCount(pet), yes(pet:IsBattle(), "出战")),
             actions = {
-                {"出战", function() return sent(pets:TrySetBattlePet(pet)) end},
+                {"出战", function() return sentBy(context.role, function() return pets:TrySetBattlePet(pet) end) end},
                 {"升级", function() pets:TryUpgradePet(pet) end},
             },
         })
@@ -272,7 +289,7 @@ function Pages.Heroes(context)
                       "Lv." .. heroes:GetUnlockHeroLevel(data.ID) .. " 解锁"
         table.insert(rows, {text = "英雄 " .. named(data:m_sHeroName(), data.ID) .. " " .. state, actions = {
             {"选择", function()
-                if not heroes:TrySetBattleHero(hero) then return sent(false) end
+                if not heroes:TrySetBattleHero(hero) then return REFUSED end
                 return sent(context.role:ChangeHero(data.ID))
             end},
         }})
@@ -305,7 +322,9 @@ function Pages.Rebirth(context)
     for _, map in ipairs(Pages.MAPS) do
         if map ~= maps:CurrentMap() then
             table.insert(rows, {text = "转生到地图 " .. map .. yes(not maps:CanChallengeByMap(map), "（未开放）"),
-                                actions = {{"转生", function() return sent(maps:Challenge(map)) end}}})
+                                actions = {{"转生", function()
+                                    return sentBy(context.role, function() return maps:Challenge(map) end)
+                                end}}})
         end
     end
     return rows
