@@ -182,6 +182,8 @@ TEST_F(SampleProgressionModule, PanelButtonSaysSentOnlyForARequestThatWentOutAnd
         {"RuneStones", "符石 #1", "卸下", false, "未连接服务器", "reqReplaceRuneStone 0 1 0"},
         {"RuneStones", "符石 #4", "镶嵌", false, "未连接服务器", "reqReplaceRuneStone 4 1 2"},
         {"RuneStones", "符石 #2", "升级", true, "已满级", ""},
+        {"Relics", "遗物 ", "升级", false, "未连接服务器", "reqUpLevelArtifact 1 1"},
+        {"Relics", "遗物 ", "升级", true, "成功", "reqUpLevelArtifact 1 1"},
         {"Science", "科技点", "重置", true, "已发送", "reqResetScience"},
         {"Science", "科技 ", "加点", true, "已发送", "reqUpLevelScience 1"},
         {"RuneStones", "符石 #1", "升级", true, "已发送", "reqUpgradeRuneStone 1"},

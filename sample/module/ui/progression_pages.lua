@@ -24,9 +24,6 @@ local RESEARCH = {[0] = "成功", "圣物不足", "钻石不足", "关卡不足"
 local UNLOCK = {[0] = "成功", "附魔位已满", "附魔石不足", "已附魔"}
 local REFRESH = {[0] = "成功", "附魔精华不足", "未附魔", "锁定无效"}
 
-local function said(names, result)
-    return names[result] or tostring(result)
-end
 
 local SENT = "已发送"
 local REFUSED = "不可"           -- the manager's checks refused; its tip says why
@@ -43,6 +40,14 @@ local function sentBy(role, operation)
     local went, accepted = role:SentDuring(operation)
     if went then return SENT end
     return accepted == false and REFUSED or OFFLINE
+end
+
+-- What a manager's Try operation answered, by its enumeration's names (`names[0]` is success), where success is said
+-- only when its request went out.
+local function saidBy(role, names, operation)
+    local went, result = role:SentDuring(operation)
+    if result == 0 and not went then return OFFLINE end
+    return names[result] or tostring(result)
 end
 
 local function manager(type)
@@ -95,7 +100,7 @@ function Pages.Items(context)
     local rows = {{text = "合成物品（碎片 " .. context.role.state.weapon_chips .. "）", actions = {}}}
     for quality = 0, 2 do
         table.insert(rows[1].actions, {Pages.QUALITIES[quality + 1], function()
-            return said(MERGE, inventory:TryMergeItem(quality))
+            return saidBy(context.role, MERGE, function() return inventory:TryMergeItem(quality) end)
         end})
     end
     local records = inventory:TowerItemRelativeMap()
@@ -202,22 +207,25 @@ function Pages.Relics(context)
     local relics = manager(Logic.RelictorManager)
     if not relics then return {{text = "遗物尚未载入"}} end
     local state = context.role.state
+    local function try(names, operation) return saidBy(context.role, names, operation) end
     local rows = {
         {text = string.format("圣物 %d  钻石 %d  附魔石 %d  精华 %d", state.halidom, state.diamond, state.enchant_stone,
                               state.enchant_essence),
-         actions = {{"抽取", function() return said(DRAW, relics:TryDrawRelictor()) end}}},
+         actions = {{"抽取", function() return try(DRAW, function() return relics:TryDrawRelictor() end) end}}},
         {text = "突破 Lv." .. relics:BreakthroughLevel() .. "  研究 Lv." .. relics:ResearchLevel(), actions = {
-            {"突破", function() return said(BREAKTHROUGH, relics:TryBreakthrough()) end},
-            {"研究", function() return said(RESEARCH, relics:TryUpgradeResearch()) end},
+            {"突破", function() return try(BREAKTHROUGH, function() return relics:TryBreakthrough() end) end},
+            {"研究", function() return try(RESEARCH, function() return relics:TryUpgradeResearch() end) end},
         }},
     }
     -- The manager's lists: the relics owned, those dissolved, and those still to be drawn.
     for _, relic in ipairs(relics:RelictorList()) do
         local enchant = #relic.m_enchantDataList == 0 and
-            {"附魔", function() return said(UNLOCK, relics:TryUnlockEnchant(relic)) end} or
-            {"洗炼", function() return said(REFRESH, relics:TryRefreshEnchant(relic, Pages.REFRESH_SCROLL, 0)) end}
+            {"附魔", function() return try(UNLOCK, function() return relics:TryUnlockEnchant(relic) end) end} or
+            {"洗炼", function()
+                return try(REFRESH, function() return relics:TryRefreshEnchant(relic, Pages.REFRESH_SCROLL, 0) end)
+            end}
         table.insert(rows, {text = relicText(relic, "持有"), actions = {
-            {"升级", function() return said(UPGRADE, relics:TryUpgradeRelictor(relic, 1)) end},
+            {"升级", function() return try(UPGRADE, function() return relics:TryUpgradeRelictor(relic, 1) end) end},
             {"分解", function() return sentBy(context.role, function() return relics:TryExplodedRelictor(relic) end) end},
             enchant,
         }})
