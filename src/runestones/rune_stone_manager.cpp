@@ -11,6 +11,7 @@
 #include "config/records/tower_data.h"
 #include "config/rows/rune_stone_rows.h"
 #include "config/tables/config_finder.h"
+#include "framework/containers/live_walk.h"
 #include "framework/logging/odebug.h"
 #include "presentation/ui_manager.h"
 #include "progression/inventory/inventory_manager.h"
@@ -265,8 +266,11 @@ void RuneStoneManager::RefreshRuneStoneSuit(int towerId, bool isActivate) {
     const std::uint32_t lockRecipe =
         effectIndex < stoneCount - 1 ? GetActiveRecipeId(towerId, stoneCount - 1) : effectRecipe;
     if (isActivate) ActivateRuneStoneSuitEffect(towerId, effectRecipe);
-    NotifyForward(&IRuneStoneManagerCallback::OnSuitRefresh, towerId, effectRecipe, lockRecipe);
-    if (isActivate) NotifyForward(&IRuneStoneManagerCallback::OnSuitChange, towerId, effectRecipe);
+    // Each listener hears the change right after its refresh, before the next one hears either.
+    WalkForward(m_allRegistedCB, [&](IRuneStoneManagerCallback& listener) {
+        listener.OnSuitRefresh(towerId, effectRecipe, lockRecipe);
+        if (isActivate) listener.OnSuitChange(towerId, effectRecipe);
+    });
 }
 
 std::vector<Ref<IRuneStoneEffector>> RuneStoneManager::ActiveEffects() const {

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -27,17 +28,27 @@ constexpr int BLAST_TOWER = 3;
 /// Writes down what the manager announces: "refresh 1 22200 22200", "change 1 22200", "replace 2".
 class SuitJournal : public Object, public IRuneStoneManagerCallback {
 public:
+    SuitJournal() = default;
+    /// Writes into another journal's lines, each after `name`, so that they show the order across listeners.
+    SuitJournal(std::string name, SuitJournal& other) : m_name(std::move(name) + " "), m_lines(&other.lines) {}
+
     void OnSuitRefresh(int towerId, std::uint32_t effectRecipeId, std::uint32_t lockRecipeId) override {
-        lines.push_back(fmt::format("refresh {} {} {}", towerId, effectRecipeId, lockRecipeId));
+        Write(fmt::format("refresh {} {} {}", towerId, effectRecipeId, lockRecipeId));
     }
     void OnSuitChange(int towerId, std::uint32_t effectRecipeId) override {
-        lines.push_back(fmt::format("change {} {}", towerId, effectRecipeId));
+        Write(fmt::format("change {} {}", towerId, effectRecipeId));
     }
-    void OnRuneStoneReplace(int index) override { lines.push_back(fmt::format("replace {}", index)); }
-    void OnRuneStoneUnequip(int index) override { lines.push_back(fmt::format("unequip {}", index)); }
-    void OnRuneStoneUpgrade(int index) override { lines.push_back(fmt::format("upgrade {}", index)); }
+    void OnRuneStoneReplace(int index) override { Write(fmt::format("replace {}", index)); }
+    void OnRuneStoneUnequip(int index) override { Write(fmt::format("unequip {}", index)); }
+    void OnRuneStoneUpgrade(int index) override { Write(fmt::format("upgrade {}", index)); }
 
     std::vector<std::string> lines;
+
+private:
+    void Write(const std::string& line) { m_lines->push_back(m_name + line); }
+
+    std::string m_name;
+    std::vector<std::string>* m_lines = &lines;
 };
 
 class RuneStoneManagerTest : public RuneBattleTest {
@@ -112,6 +123,19 @@ TEST_F(RuneStoneManagerTest, AHoleLeftEmptyEndsTheLeadingStonesAndTheLockRecipeI
     EXPECT_EQ(Runes().GetActiveRecipeId(SHARP_TOWER, 4), 0U) << "20220, 20200, 20000 and none is a recipe";
     Runes().RefreshRuneStoneSuit(SHARP_TOWER, false);
     EXPECT_THAT(journal->lines, ElementsAre("refresh 1 0 0"));
+}
+
+TEST_F(RuneStoneManagerTest, EachListenerHearsTheRefreshAndTheChangeBeforeTheNextHearsEither) {
+    LogInAt(Q::Myth);
+    const Ref<SuitJournal> second = Make<SuitJournal>("second", *journal);
+    Runes().Regist(second.get());
+    DeliverStones({Stone(1, 2, Q::Rare, 1, D::All, SHARP_TOWER, 0), Stone(2, 2, Q::Rare, 1, D::All, SHARP_TOWER, 1),
+                   Stone(3, 2, Q::Rare, 1, D::All, SHARP_TOWER, 2)});
+    journal->lines.clear();
+    Runes().RefreshRuneStoneSuit(SHARP_TOWER, true);
+    EXPECT_THAT(journal->lines, ElementsAre("refresh 1 22200 22200", "change 1 22200", "second refresh 1 22200 22200",
+                                            "second change 1 22200"));
+    Runes().Deregist(second.get());
 }
 
 TEST_F(RuneStoneManagerTest, TheSuitsQualityIsItsWorstStoneAndItsLevelTheRecipes) {
