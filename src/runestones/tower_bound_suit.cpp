@@ -60,6 +60,10 @@ TowerBoundSuit::TowerBoundSuit(const SuitRow& row, unsigned delegates, Shape sha
     // The listeners that the shape names are looked up at `TakeTower`: here the suit is not whole yet.
 }
 
+TowerBoundSuit::~TowerBoundSuit() {
+    DestroySubEffectors();
+}
+
 bool TowerBoundSuit::OnOwnerAdded(int index) {
     const int ownerId = m_ownerIdList[static_cast<std::size_t>(index)];
     const Ref<TowerData> towerData = IndexerStatic::GetTower(ownerId);
@@ -163,6 +167,9 @@ void TowerBoundSuit::ReleaseAllTowers() {
         OnTowerLeft(*tower);
     }
     m_allTowerSet.Clear();
+}
+
+void TowerBoundSuit::DestroySubEffectors() {
     const std::vector<Ref<TowerSubEffector>> subs = std::exchange(m_subList, {});
     m_subMap.clear();
     for (const Ref<TowerSubEffector>& sub : subs)
@@ -195,6 +202,7 @@ void TowerBoundSuit::_OnReborn() {
         Clear(*data);
     // The suit stays with the tower manager, so the new map's towers come back through their spawn.
     ReleaseAllTowers();
+    DestroySubEffectors();
 }
 
 void TowerBoundSuit::OnSellTower([[maybe_unused]] TowerBehavior& tower, [[maybe_unused]] Value coin) {}

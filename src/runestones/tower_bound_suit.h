@@ -47,7 +47,8 @@ class TowerSubEffector : public Object {
 public:
     TowerSubEffector(TowerBoundSuit& main, TowerBehavior& self);
 
-    /// Let go of what the constructor registered; call this base at the end. A second call should do nothing.
+    /// Let go of what the constructor registered; call this base at the end. A second call should do nothing. It may
+    /// run as the suit is freed, so it must not reach the suit.
     virtual void Destroy() { m_bDestroyed = true; }
 
     TowerBehavior& Self() const { return *m_self; }
@@ -112,7 +113,8 @@ public:
         bool petsAtRegist = true;
         bool petsAtSpawn = true;
         /// It keeps a `TowerSubEffector` on every tower (`MakeSubEffector`), from `Regist` or the tower's spawn to
-        /// `Deregist` or the next map change.
+        /// the next map change. They stay when the last owner goes, and a first owner again gives parts only to the
+        /// towers that have none; so a part tests ownership at each hit.
         bool subEffectorPerTower = false;
         /// Its buff on towers, which `Deregist` takes off every tower it listened to.
         int towerBuffId = 0;
@@ -140,6 +142,8 @@ public:
 
 protected:
     TowerBoundSuit(const SuitRow& row, unsigned delegates, Shape shape);
+    /// Destroys the sub-effectors that are left, which hold their towers and are held by them.
+    ~TowerBoundSuit() override;
 
     void Regist() override;
     void Deregist() override;
@@ -178,7 +182,9 @@ protected:
 
     /// Starts listening to the tower, and makes its sub-effector, as the shape says.
     void TakeTower(TowerBehavior& tower);
+    /// Stops listening to every tower.
     void ReleaseAllTowers();
+    void DestroySubEffectors();
     /// The suit as the listener that its shape names; null when the shape names none, or, with a log line, when the
     /// suit is none.
     ITowerAttackerCallback* AttackListener();

@@ -20,6 +20,7 @@ using Key = ETowerAdditiveSourceType;
 
 constexpr double PLAIN = 100;
 constexpr int FURY = 13101;
+constexpr int QUICK = 12601;
 
 /// Tower 1 on the stage, tower 3 beside it, and a monster that does not move.
 class StackingSuitTest : public TowerSuitBattleTest {
@@ -95,7 +96,10 @@ TEST_F(StackingSuitTest, QuickAssaultHitsDealRateTimesStacksUpToTheCapAndAPauseS
     }
 }
 
-class PerTowerSuitTest : public StackingSuitTest, public testing::WithParamInterface<T> {};
+class PerTowerSuitTest : public StackingSuitTest, public testing::WithParamInterface<T> {
+protected:
+    static int StreakBuff() { return GetParam() == T::FuryForce ? FURY : QUICK; }
+};
 
 TEST_P(PerTowerSuitTest, ATowerThatIsNoOwnerHasItsPartButNeverGains) {
     Own(GetParam(), 1);
@@ -115,29 +119,87 @@ TEST_P(PerTowerSuitTest, ThePetsPartComesOnlyWithItsSpawn) {
     EXPECT_GT(Hooks(*spawned).attacker, plain.attacker);
 }
 
-TEST_P(PerTowerSuitTest, RemovingTheLastOwnerTakesEveryPartBuffAndRecordOffTheTowers) {
-    const TowerHooks plain = Hooks(*owner);
+TEST_P(PerTowerSuitTest, RemovingTheLastOwnerLeavesEveryPartAndLetsItsStreakRunOut) {
     const std::size_t listeners = TowerManagerListeners();
     LogCapture log;
     Own(GetParam(), 1);
     const Ref<TowerBehavior> bench = BenchTower(1, 0);
     const Ref<PetBehavior> pet = Towers().SpawnPet(IndexerStatic::GetPet(1));
+    const std::vector<Ref<TowerBehavior>> towers = {owner, other, bench, pet};
+    std::vector<TowerHooks> withParts;
+    for (const Ref<TowerBehavior>& tower : towers)
+        withParts.push_back(Hooks(*tower));
     Strike(*owner, *monster);
     Strike(*owner, *monster);
-    ASSERT_FALSE(owner->m_buffController->BuffList().empty());
+    const float bonus = FuryBonus();
 
     RemoveOwner(GetParam(), 1);
-    for (const Ref<TowerBehavior>& tower : std::vector<Ref<TowerBehavior>>{owner, other, bench, pet}) {
-        EXPECT_EQ(Hooks(*tower), plain);
-        EXPECT_TRUE(tower->m_buffController->BuffList().empty());
-        EXPECT_EQ(RecordOf(*tower, Key::RuneStone_FuryForce), nullptr);
-    }
     EXPECT_EQ(TowerManagerListeners(), listeners);
+    for (std::size_t index = 0; index < towers.size(); ++index)
+        EXPECT_EQ(Hooks(*towers[index]), withParts[index]) << index;
+    Play(0.5f);
+    ASSERT_TRUE(HasBuff(*owner, StreakBuff()));
+    const float remaining = BuffOn(*owner, StreakBuff())->m_fRemainTime;
+    EXPECT_NEAR(Strike(*owner, *monster), PLAIN, 1e-3) << "no owner, no factor";
+    EXPECT_EQ(FuryBonus(), bonus) << "and no stack";
+    EXPECT_EQ(BuffOn(*owner, StreakBuff())->m_fRemainTime, remaining) << "nor a renewal";
 
+    Play(remaining + 0.1f);
+    EXPECT_FALSE(HasBuff(*owner, StreakBuff()));
+    EXPECT_EQ(FuryBonus(), 0) << "the bonus went with the buff";
+    EXPECT_THAT(log.Failures(), IsEmpty());
+}
+
+TEST_P(PerTowerSuitTest, AFirstOwnerAgainKeepsTheSurvivingPartsWithTheirStreaksAndGivesTheOtherTowersTheirs) {
     Own(GetParam(), 1);
     Strike(*owner, *monster);
-    EXPECT_NEAR(Strike(*owner, *monster), GetParam() == T::QuickAssault ? 60 : PLAIN, 1e-3)
-        << "a fresh streak, whatever was left";
+    Strike(*owner, *monster);  // Three stacks.
+    const TowerHooks withPart = Hooks(*owner);
+    RemoveOwner(GetParam(), 1);
+    const Ref<TowerBehavior> later = BenchTower(1, 0);
+    const TowerHooks plain = Hooks(*later);
+
+    Own(GetParam(), 1);
+    EXPECT_EQ(Hooks(*owner), withPart) << "one part, not two";
+    EXPECT_EQ(Hooks(*later).attacker, plain.attacker + 1) << "the tower that came while the suit had no owner";
+    EXPECT_NEAR(Strike(*owner, *monster), GetParam() == T::QuickAssault ? 90 : PLAIN, 1e-3) << "the streak goes on";
+    if (GetParam() == T::FuryForce) {
+        EXPECT_NEAR(FuryBonus(), 0.2f, 1e-6);
+    }
+}
+
+TEST_P(PerTowerSuitTest, ARebirthTakesEveryPartOffAndLeavesOnlyTheFuryBuffToRunOut) {
+    const TowerHooks plain = Hooks(*owner);
+    Own(GetParam(), 1);
+    Strike(*owner, *monster);
+    Strike(*owner, *monster);
+    Suit(GetParam()).OnReborn()();  // With the towers still there.
+    EXPECT_EQ(Hooks(*owner), plain);
+    EXPECT_EQ(Hooks(*other), plain);
+    EXPECT_EQ(RecordOf(*owner, Key::RuneStone_FuryForce), nullptr);
+    EXPECT_EQ(HasBuff(*owner, StreakBuff()), GetParam() == T::FuryForce);
+}
+
+TEST_P(PerTowerSuitTest, PartsLeftWithoutOwnersOutliveAMapChangeAndGoWithTheSuitAtLogout) {
+    const TowerHooks plain = Hooks(*owner);
+    AddOwner(GetParam(), 1);
+    Strike(*owner, *monster);
+    RemoveOwner(GetParam(), 1);
+    Rebirth();  // The suit has no owner: the rune-stone manager hands it no map change.
+    const Ref<TowerBehavior> spawned = StageTower(1, 0);
+    const Ref<MonsterBehavior> target = StandingMonster();
+    AddOwner(GetParam(), 1);
+    EXPECT_NEAR(Strike(*spawned, *target), PLAIN, 1e-3);
+    EXPECT_NEAR(Strike(*spawned, *target), GetParam() == T::QuickAssault ? 60 : PLAIN, 1e-3) << "its own streak";
+    RemoveOwner(GetParam(), 1);
+
+    const Weak<IRuneStoneEffector> suit = Runes().GetRuneStoneEffector(GetParam());
+    LogCapture log;
+    battle.Logout();
+    EXPECT_TRUE(suit.expired());
+    EXPECT_EQ(Hooks(*owner), plain);
+    EXPECT_EQ(Hooks(*spawned), plain);
+    EXPECT_EQ(RecordOf(*spawned, Key::RuneStone_FuryForce), nullptr);
     EXPECT_THAT(log.Failures(), IsEmpty());
 }
 

@@ -44,6 +44,10 @@ struct TowerHooks {
     bool operator==(const TowerHooks&) const = default;
 };
 
+inline void PrintTo(const TowerHooks& hooks, std::ostream* out) {
+    *out << "{attacker " << hooks.attacker << ", buffs " << hooks.buffs << "}";
+}
+
 /// The rune battle with towers on the stage and hits dealt through a tower's own hit pipeline, so that the suits'
 /// damage phases and the critical roll run as in a shot. Stage slots stand at x = 0, 4, 8, 12 and 16 (z = 6); the
 /// sample's tower 1 is sharp with a range of 4, tower 3 blast with 3.5, tower 5 magic with 4, tower 7 summons.

@@ -97,6 +97,12 @@ Ref<TowerSubEffector> RuneStoneEffector_QuickAssault::MakeSubEffector(TowerBehav
     return Make<SubEffector>(*this, tower);
 }
 
+void RuneStoneEffector_QuickAssault::SubEffector::Destroy() {
+    if (IsDestroyed()) return;
+    StackingTowerPart::Destroy();
+    if (m_self->m_buffController) m_self->m_buffController->DetachBuff(m_buff);
+}
+
 void RuneStoneEffector_QuickAssault::SubEffector::OnPreDamagePhase2([[maybe_unused]] TowerAttacker& attacker,
                                                                     [[maybe_unused]] UnitEntity& source,
                                                                     [[maybe_unused]] MonsterBehavior& target,

@@ -75,9 +75,8 @@ protected:
     void Clear(OwnerData& data) override;
 };
 
-/// A tower's part in a stacking suit: it hears the tower's hits from its making to its `Destroy`, keeps the stacks of
-/// the tower's streak, and takes the streak's buff off the tower when it goes, so that a part made later starts its
-/// own streak.
+/// A tower's part in a stacking suit: it hears the tower's hits from its making to its `Destroy`, and keeps the stacks
+/// of the tower's streak, whose buff it puts on the tower.
 class StackingTowerPart : public TowerSubEffector, public ITowerAttackerCallback {
 public:
     StackingTowerPart(TowerBoundSuit& main, TowerBehavior& self, Ref<BuffData> buff)
@@ -88,7 +87,6 @@ public:
     void Destroy() override {
         if (IsDestroyed()) return;
         if (m_self->m_attacker) m_self->m_attacker->Deregist(this);
-        if (m_self->m_buffController) m_self->m_buffController->DetachBuff(m_buff);
         TowerSubEffector::Destroy();
     }
 
@@ -110,7 +108,7 @@ class RuneStoneEffector_FuryForce::SubEffector : public StackingTowerPart, publi
 public:
     SubEffector(RuneStoneEffector_FuryForce& main, TowerBehavior& self);
 
-    /// Also takes its record out of the tower's table.
+    /// Also takes its record out of the tower's table; a running buff is left to run out.
     void Destroy() override;
 
     void OnPreDamagePhase2(TowerAttacker& attacker, UnitEntity& source, MonsterBehavior& target,
@@ -137,6 +135,9 @@ class RuneStoneEffector_QuickAssault::SubEffector : public StackingTowerPart {
 public:
     SubEffector(RuneStoneEffector_QuickAssault& main, TowerBehavior& self)
         : StackingTowerPart(main, self, main.m_buffData) {}
+
+    /// Also takes the streak's buff off the tower, so that a part made later starts its own streak.
+    void Destroy() override;
 
     void OnPreDamagePhase2(TowerAttacker& attacker, UnitEntity& source, MonsterBehavior& target,
                            DamageDetail& detail) override;
