@@ -243,19 +243,40 @@ TEST_F(CycleSkillManagerTest, ClassRecordIsEmptyBeforeAChallengeAndTheSameObject
     EXPECT_EQ(Tower().MultiAdditive().m_map.at(ETowerAdditiveSourceType::CycleChallengeSkill_Tower), record);
 }
 
-TEST_F(CycleSkillManagerTest, RowsThatCannotWorkAreLoggedAndLeftOut) {
+TEST_F(CycleSkillManagerTest, RowsThatCannotWorkAreLoggedAndOfferedWithNothingAttached) {
     SkillRows(R"([
-        {"id": 1, "skill_type": 0, "skill_level": 2, "skill_paramfor_level": "500"},
-        {"id": 2, "skill_type": 15, "skill_level": 1, "skill_paramfor_level": "500"},
-        {"id": 3, "skill_type": 9, "skill_level": 1, "skill_paramfor_level": "5000"},
-        {"id": 4, "skill_type": 1, "skill_level": 1, "skill_paramfor_level": "500;x"}])");
+        {"id": 1, "skill_type": 15, "skill_level": 1, "skill_paramfor_level": "500"},
+        {"id": 2, "skill_type": 9, "skill_level": 1, "skill_paramfor_level": "5000"},
+        {"id": 3, "skill_type": 1, "skill_level": 1, "skill_paramfor_level": "500;x"}])");
     LogCapture log;
     LogIn();
-    EXPECT_EQ(Ids(Skills().AllSkillList()), std::vector<std::uint32_t>{1});
-    EXPECT_TRUE(log.Has("cycle skill 2 has the type 15"));
-    EXPECT_TRUE(log.Has("cycle skill 3 is left out"));
-    EXPECT_TRUE(log.Has("cycle skill 4 is left out"));
+    ASSERT_EQ(Ids(Skills().AllSkillList()), (std::vector<std::uint32_t>{1, 2, 3})) << "a skill for every row";
+    EXPECT_TRUE(log.Has("cycle skill 1 has the type 15"));
+    EXPECT_TRUE(log.Has("cycle skill 2 has no effect"));
+    EXPECT_TRUE(log.Has("cycle skill 3 has no effect"));
 
+    EnterChallenge();
+    EXPECT_THAT(Skills().UnselectSkillList(), SizeIs(3));
+    const float cooldown = Tower().m_attacker->Cooldown();
+    const Hooks before = HooksNow();
+    Raise(3);
+    const Ref<UCycleChangeSkillDataStore> raised = Store(3);
+    EXPECT_EQ(raised->m_iLevelIndex, 1);
+    EXPECT_FALSE(raised->IsActive()) << "nothing is attached";
+    EXPECT_EQ(HooksNow(), before);
+    EXPECT_FLOAT_EQ(Tower().m_attacker->Cooldown(), cooldown) << "nothing is counted";
+
+    KillBosses(3);
+    EXPECT_EQ(panels, 2);
+    EXPECT_THAT(Skills().SelectedSkillList(), ElementsAre(raised)) << "done at its highest level like any other";
+    battle.Seconds(1, FRAME);
+    LeaveChallenge();
+    EXPECT_EQ(raised->m_iLevelIndex, 0);
+}
+
+TEST_F(CycleSkillManagerTest, LevelWithoutAnEntryIsLoggedAndLeavesTheSkillOff) {
+    SkillRows(R"([{"id": 1, "skill_type": 0, "skill_level": 2, "skill_paramfor_level": "500"}])");
+    LogCapture log;
     EnterChallenge();
     const double base = Tower().m_attacker->SelfDamage().ToDouble();
     Raise(1);

@@ -51,7 +51,7 @@ Ref<ICycleSkillEffector> CycleSkillEffectorFactory::Spawn(const Ref<CycleSkillDa
     try {
         return MAKERS[type](data);
     } catch (const std::invalid_argument& error) {
-        ODebug::LogError(fmt::format("cycle skill {} is left out: {}", data->ID(), error.what()));
+        ODebug::LogError(fmt::format("cycle skill {} has no effect: {}", data->ID(), error.what()));
         return nullptr;
     }
 }

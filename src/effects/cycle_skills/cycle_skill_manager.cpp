@@ -76,12 +76,13 @@ void UCycleChangeSkillDataStore::SetLevel(int level) {
 }
 
 void UCycleChangeSkillDataStore::SetActive(bool active) {
+    if (!m_effector) return;
     if (m_iLevelIndex > 0 && active) {
-        if (m_bIsActive && m_effector) m_effector->Detach();
-        if (m_effector) m_effector->Attach(m_iLevelIndex);
+        if (m_bIsActive) m_effector->Detach();
+        m_effector->Attach(m_iLevelIndex);
         m_bIsActive = true;
     } else if (m_bIsActive) {
-        if (m_effector) m_effector->Detach();
+        m_effector->Detach();
         m_bIsActive = false;
     }
 }
@@ -101,8 +102,7 @@ void CycleSkillManager::OnGameSpeedChanged([[maybe_unused]] float speed) {}
 void CycleSkillManager::Awake(GameManager& manager) {
     m_manager = &manager;
     for (const auto& [id, row] : OrvixStatic::ConfigFinder<CycleChallengeSkillDataItem>::GetAll()) {
-        const Ref<UCycleChangeSkillDataStore> store = Make<UCycleChangeSkillDataStore>(Make<CycleSkillData>(*row));
-        if (store->CycleSkillEffector()) m_allCycleChallengeSkillDataList.push_back(store);
+        m_allCycleChallengeSkillDataList.push_back(Make<UCycleChangeSkillDataStore>(Make<CycleSkillData>(*row)));
     }
     for (Ref<TowerAdditive>& record : m_towerAdditiveCacheMap) {
         record = Make<TowerAdditive>();

@@ -42,6 +42,7 @@ public:
     /// effect at the new level; 0 or less detaches it and takes the skill back to level 0.
     void SetLevel(int level);
     /// For a learned skill, (re)attaches the effect at its level; otherwise, or when `active` is false, detaches it.
+    /// A skill without effect stays inactive.
     void SetActive(bool active);
 
     int m_iLevelIndex = 0;  ///< 0: not learned.
@@ -77,7 +78,8 @@ public:
 /// the login: a storm still raging and the waits of the timed skills go on in the next challenge. Nothing is sent or
 /// saved: the skills live only in memory.
 ///
-/// A row whose type has no effect, whose level text does not read or whose buff has no row is logged and left out.
+/// A row whose type has no effect, whose level text does not read or whose buff has no row is logged and makes a
+/// skill without effect: it is drawn, offered and raised like any other, and nothing is attached, ticked or counted.
 /// The hot-update module shows the panel on `OnShowSkillPanel`, reads `ActivateSkillList` and `SelectedSkillList`,
 /// and calls `TryUpgradeSkillLevel`. Ticked once a rendered frame.
 class CycleSkillManager : public Object, public ICyclySkillManager, public IDynamicManager, public ITowerCycleSkills {

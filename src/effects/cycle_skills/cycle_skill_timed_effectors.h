@@ -17,7 +17,7 @@ class PowerCallbackBase;
 
 // The cycle-challenge skills that act at stage-level changes or on timers: they buff the towers, or strike or buff
 // the monsters. The managers they use are taken from the login when they are made, the buff rows from the buff table;
-// a missing buff row keeps the skill out of the challenge. Their timers count seconds of battle time.
+// a missing buff row leaves the skill without effect. Their timers count seconds of battle time.
 
 /// What the skills that act at stage-level changes share: while attached, they hear of the stage levels and act at
 /// `OnLevelChanged` by the chance of the first number of their level's entry. Their level text holds two numbers per
