@@ -74,9 +74,7 @@ bool TowerBoundSuit::OnOwnerAdded(int index) {
     }
     const Ref<OwnerData> data = MakeOwnerData();
     data->m_level = m_ownerLevelList[static_cast<std::size_t>(index)];
-    data->m_towerData = towerData;
-    data->m_additive = Make<TowerAdditive>();
-    FillAdditive(*data->m_additive, data->m_level);
+    FillOwnerData(*data, towerData);
     m_ownerDataList.push_back(data);
     AttachAll(ownerId, *data);
     return true;
@@ -90,6 +88,16 @@ void TowerBoundSuit::OnOwnerRemoving(int index) {
 
 Ref<TowerBoundSuit::OwnerData> TowerBoundSuit::MakeOwnerData() const {
     return Make<OwnerData>();
+}
+
+void TowerBoundSuit::FillOwnerData(OwnerData& data, const Ref<TowerData>& towerData) {
+    data.m_towerData = towerData;
+    data.m_additive = Make<TowerAdditive>();
+    FillAdditive(*data.m_additive, data.m_level);
+}
+
+std::optional<int> TowerBoundSuit::OwnerClass(const OwnerData& data) const {
+    return data.m_towerData ? std::optional(data.m_towerData->m_iClass) : std::nullopt;
 }
 
 void TowerBoundSuit::AttachAll(int ownerId, OwnerData& data) {
@@ -185,7 +193,7 @@ void TowerBoundSuit::OnSpawnTower(TowerBehavior& tower, [[maybe_unused]] SpawnTo
 void TowerBoundSuit::OnTowerDataChanged(TowerData& towerData) {
     for (std::size_t index = 0; index < m_ownerDataList.size(); ++index) {
         const Ref<OwnerData> data = m_ownerDataList[index];
-        if (!data->m_towerData || data->m_towerData->m_iClass != towerData.m_iClass) continue;
+        if (OwnerClass(*data) != towerData.m_iClass) continue;
         if (towerData.ID == m_ownerIdList[index]) {
             AttachAll(m_ownerIdList[index], *data);
         } else {

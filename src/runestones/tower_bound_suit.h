@@ -83,11 +83,11 @@ private:
 ///         additive.m_damagePercent = AtLevel(m_rates, level) - 1;
 ///     }
 ///
-/// What single suits do beyond it are the hooks: `MakeOwnerData` (a richer record), `CanCarry` (one tower class only),
-/// `AttachAll` and `Clear` (more per owner), `OnRegist` and `OnDeregist` (other managers), `MakeSubEffector` (one per
-/// tower), the tower hooks `OnTowerJoined` and `OnTowerLeft`, and the `ITowerManagerCallback` operations. A suit that
-/// sets `WithReborn` gets `_OnReborn` from here; one whose records go elsewhere leaves `bonusKey` empty and does its
-/// own bookkeeping in the hooks.
+/// What single suits do beyond it are the hooks: `MakeOwnerData`, `FillOwnerData` and `OwnerClass` (another record),
+/// `CanCarry` (one tower class only), `AttachAll` and `Clear` (more per owner), `OnRegist` and `OnDeregist` (other
+/// managers), `MakeSubEffector` (one per tower), the tower hooks `OnTowerJoined` and `OnTowerLeft`, and the
+/// `ITowerManagerCallback` operations. A suit that sets `WithReborn` gets `_OnReborn` from here; one whose records go
+/// elsewhere leaves `bonusKey` empty and does its own bookkeeping in the hooks.
 class TowerBoundSuit : public RuneStoneSuit, public ITowerManagerCallback {
 public:
     /// One owner's record.
@@ -124,8 +124,8 @@ public:
     void OnSpawnTower(TowerBehavior& tower, SpawnTowerType spawnTowerType) override;
     void OnSellTower(TowerBehavior& tower, Value coin) override;
     void OnDragTower(TowerBehavior& tower, EMoveTowerResult result) override;
-    /// The owner whose row has the changed row's class: its towers carry its record again when the row is the
-    /// owner's, and lose it otherwise.
+    /// The first owner of the changed row's class (`OwnerClass`): its towers carry its record again when the row is
+    /// the owner's, and lose it otherwise.
     void OnTowerDataChanged(TowerData& towerData) override;
     void OnFinishInitTower() override;
     void OnSetStageLock(int id, bool isLock) override;
@@ -160,6 +160,10 @@ protected:
     virtual void Clear(OwnerData& data);
 
     virtual Ref<OwnerData> MakeOwnerData() const;
+    /// Fills a new owner's data, whose level index is set: its tower row, and a bonus record from `FillAdditive`.
+    virtual void FillOwnerData(OwnerData& data, const Ref<TowerData>& towerData);
+    /// The tower class by which a changed tower row finds the owner: that of its row.
+    virtual std::optional<int> OwnerClass(const OwnerData& data) const;
     /// Fills a new owner's record from its level index.
     virtual void FillAdditive([[maybe_unused]] TowerAdditive& additive, [[maybe_unused]] int level) {}
     virtual bool CanCarry([[maybe_unused]] const OwnerData& data, [[maybe_unused]] const TowerBehavior& tower) const {

@@ -6,7 +6,9 @@
 
 #include "combat/towers/pet_behavior.h"
 #include "combat/towers/tower_controller.h"
+#include "config/records/tower_data.h"
 #include "config/rows/rune_stone_rows.h"
+#include "platform/reflection/registry.h"
 #include "runestones/suits/stacking_vision_suits.h"
 #include "runestones/tower_suit_battle.h"
 #include "support/log_capture.h"
@@ -256,6 +258,28 @@ TEST_F(StackingSuitTest, AHawkEyeTowerThatTakesAnotherRowOfItsClassStopsSeeing) 
     owner->SetData(IndexerStatic::GetTower(1));
     TowerSuit(T::HawkEye).OnTowerDataChanged(*IndexerStatic::GetTower(1));
     EXPECT_TRUE(owner->m_controller->IgnoreInvisible());
+}
+
+TEST_F(StackingSuitTest, AHawkEyeOwnersRecordHoldsItsTowerClassAndNeitherItsRowNorABonusRecord) {
+    Own(T::HawkEye, 1);
+    Own(T::HawkEye, 3);
+    // As the module reads it.
+    const auto field = [](TowerBoundSuit::OwnerData& data, const char* name) -> void* {
+        const reflection::Instance record = reflection::InstanceOf(data);
+        const auto [owner, found] = record.type->FindField(name);
+        return found ? found->Address(record.type->Upcast(record.address, *owner)) : nullptr;
+    };
+    const std::vector<Ref<TowerBoundSuit::OwnerData>>& owners = TowerSuit(T::HawkEye).OwnerDataList();
+    ASSERT_EQ(owners.size(), 2u);
+    const int towerIds[] = {1, 3};
+    for (std::size_t index = 0; index < owners.size(); ++index) {
+        TowerBoundSuit::OwnerData& data = *owners[index];
+        const void* ownerType = field(data, "m_ownerType");
+        ASSERT_NE(ownerType, nullptr) << index;
+        EXPECT_EQ(*static_cast<const int*>(ownerType), IndexerStatic::GetTower(towerIds[index])->m_iClass) << index;
+        EXPECT_EQ(data.m_towerData, nullptr) << index;
+        EXPECT_EQ(data.m_additive, nullptr) << index;
+    }
 }
 
 class StackingRowTest : public StackingSuitTest, public testing::WithParamInterface<UnusableRow> {};

@@ -6,6 +6,7 @@
 #include "combat/towers/tower_behavior.h"
 #include "combat/towers/tower_controller.h"
 #include "config/records/buff_data.h"
+#include "config/records/tower_data.h"
 #include "effects/bonuses/unit_additive.h"
 #include "effects/buffs/tower_buff_controller.h"
 
@@ -129,13 +130,25 @@ void RuneStoneEffector_QuickAssault::SubEffector::OnPostDamage([[maybe_unused]] 
 RuneStoneEffector_HawkEye::RuneStoneEffector_HawkEye(const SuitRow& row)
     : TowerBoundSuit(row, WithReborn, {}), m_rates(ParamColumn(0)) {}
 
-void RuneStoneEffector_HawkEye::AttachTower(OwnerData& data, TowerBehavior& tower) {
+Ref<TowerBoundSuit::OwnerData> RuneStoneEffector_HawkEye::MakeOwnerData() const {
+    return Make<OwnerData>();
+}
+
+void RuneStoneEffector_HawkEye::FillOwnerData(TowerBoundSuit::OwnerData& data, const Ref<TowerData>& towerData) {
+    static_cast<OwnerData&>(data).m_ownerType = towerData->m_iClass;
+}
+
+std::optional<int> RuneStoneEffector_HawkEye::OwnerClass(const TowerBoundSuit::OwnerData& data) const {
+    return static_cast<const OwnerData&>(data).m_ownerType;
+}
+
+void RuneStoneEffector_HawkEye::AttachTower(TowerBoundSuit::OwnerData& data, TowerBehavior& tower) {
     if (!data.m_validTowerSet.Insert(tower)) return;
     if (tower.m_controller) tower.m_controller->SetIgnoreInvisible(true, IGNORE_INVISIBLE_COUNT);
     if (tower.m_attacker) tower.m_attacker->Regist(this);
 }
 
-void RuneStoneEffector_HawkEye::Clear(OwnerData& data) {
+void RuneStoneEffector_HawkEye::Clear(TowerBoundSuit::OwnerData& data) {
     for (const Ref<TowerBehavior>& tower : data.m_validTowerSet.Live()) {
         if (tower->m_controller) tower->m_controller->SetIgnoreInvisible(false, IGNORE_INVISIBLE_COUNT);
         if (tower->m_attacker) tower->m_attacker->Deregist(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,12 @@ private:
 /// count of ignoring invisibility from the suit while it carries it, so other sources' counts stay their own.
 class RuneStoneEffector_HawkEye : public TowerBoundSuit, public ITowerAttackerCallback {
 public:
+    /// One owner's record: its level index and towers, and its tower class instead of its row; no bonus record.
+    class OwnerData : public TowerBoundSuit::OwnerData {
+    public:
+        int m_ownerType = 0;  ///< The `m_iClass` of the owner's tower row.
+    };
+
     explicit RuneStoneEffector_HawkEye(const SuitRow& row);
 
     void OnBeginAttack([[maybe_unused]] TowerAttacker& attacker) override {}
@@ -70,9 +77,12 @@ public:
     std::vector<float> m_rates;
 
 protected:
+    Ref<TowerBoundSuit::OwnerData> MakeOwnerData() const override;
+    void FillOwnerData(TowerBoundSuit::OwnerData& data, const Ref<TowerData>& towerData) override;
+    std::optional<int> OwnerClass(const TowerBoundSuit::OwnerData& data) const override;
     /// Lets the tower see invisible monsters and listens to its attacks, once.
-    void AttachTower(OwnerData& data, TowerBehavior& tower) override;
-    void Clear(OwnerData& data) override;
+    void AttachTower(TowerBoundSuit::OwnerData& data, TowerBehavior& tower) override;
+    void Clear(TowerBoundSuit::OwnerData& data) override;
 };
 
 /// A tower's part in a stacking suit: it hears the tower's hits from its making to its `Destroy`, and keeps the stacks
