@@ -17,7 +17,10 @@ end
 -- server through the client and runs the battle, which the battle screen shows.
 function App:StartEngine()
     print("The engine starts")
-    self.screen = BattleScreen()
+    self.screen = BattleScreen(function()
+        local client = Client.current
+        return client ~= nil and client:CanCall()
+    end)
     self.session = Session(function(name, ...)
         local client = Client.current
         return client ~= nil and client:Call(name, ...)

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "config/role_data.h"
 #include "effects/skills/skill_manager.h"
 #include "platform/frame/application.h"
+#include "platform/frame/frame_clock.h"
 #include "platform/render/scene_camera.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scenes.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/ui_text.h"
 #include "presentation/ui_manager.h"
 #include "progression/inventory/inventory_manager.h"
+#include "progression/relics/relictor_manager.h"
 #include "support/battle_fixture.h"
 #include "support/frames.h"
 #include "support/log_capture.h"
@@ -41,7 +44,8 @@ namespace {
 using testing::ElementsAre;
 
 /// Stands in for the game server in the module: it answers the session's calls with the server's plain values, as
-/// the client would hand them on, and keeps the names of the calls.
+/// the client would hand them on, and keeps the names of the calls. A call goes out, and the screen may wait for its
+/// answer, only while `App.online` is set.
 constexpr char SERVER[] = R"(
 local App = require "app"
 local Session = require "game.session"
@@ -64,6 +68,7 @@ local function fire(name, ...)
 end
 
 App.calls = {}
+App.online = false
 App.petId = 0  -- the battle pet, with every skill ready
 App.SKILL_COOLDOWN = 30  -- seconds from the login, where the server's clock starts
 
@@ -71,16 +76,20 @@ function App:SetPet(petId)
     App.petId = petId
 end
 
+function App:SetOnline(online)
+    App.online = online
+end
+
 function App:StartSession()
-    self.screen = BattleScreen()
+    self.screen = BattleScreen(function() return App.online end)
     self.session = Session(function(name, ...)
         table.insert(App.calls, name)
         if name == "reqUseSkill" then
             local skill = ...
             fire("respUseSkill", 0, skill, ROLE.server_ms_time // 1000 + App.SKILL_COOLDOWN)
-            return
+            return App.online
         end
-        if name ~= "reqEnterGame" then return end
+        if name ~= "reqEnterGame" then return App.online end
         ROLE.battle_pet_id = App.petId
         fire("ntfRoleInfo", ROLE)
         fire("ntfAllItemLoad", {
@@ -93,6 +102,7 @@ function App:StartSession()
         end
         fire("ntfMapHistoryStage", {{Key = 1, Value = 0}})
         fire("ntfEnterGameEnd")
+        return App.online
     end, self.screen)
     self.session:Start()
 end
@@ -185,6 +195,8 @@ protected:
     static TowerManager& Towers() { return *GameManager::Instance().Get<TowerManager>(); }
     static ResourceManager& Economy() { return *GameManager::Instance().Get<ResourceManager>(); }
     static GameMapManager& Map() { return *GameManager::Instance().Get<GameMapManager>(); }
+    static RelictorManager& Relics() { return *GameManager::Instance().Get<RelictorManager>(); }
+    static InventoryManager& Inventory() { return *GameManager::Instance().Get<InventoryManager>(); }
 
     /// Throws when nothing is shown there.
     static Ref<SceneObject> Part(std::string_view path) {
@@ -197,6 +209,16 @@ protected:
     static Vector2 OnScreen(Vector3 point) {
         const Vector3 screen = SceneCamera::Main()->PointToScreen(point);
         return {screen.x, screen.y};
+    }
+
+    /// Gives coins for the price and taps the build button. True when that built a tower: nothing lay over the button.
+    static bool BuildByTap() {
+        Economy().SetBuildPriceIncomeCoef(1);
+        Economy().SetCoin(Economy().BuildPrice() * 2);
+        RunFrames();
+        const int before = Towers().FactoryTowerCount();
+        TapOn("Build");
+        return Towers().FactoryTowerCount() == before + 1;
     }
 
     /// Presses on one point, moves over a few frames to the other and lets go there.
@@ -321,6 +343,7 @@ TEST_F(BattleScreenModule, ATipShowsForAWhileAndTheWaitMaskUntilEveryKeyIsHidden
     EXPECT_THAT(log.Failures(), testing::IsEmpty()) << "a text id without texts is only printed";
 
     using Op = UIManager::NetworkOpStatic;
+    CallModule("SetOnline", {true});
     UIManager::ShowBreakMask(Op::BossPass);
     UIManager::ShowTipMask(Op::Pet);
     UIManager::HideMask(Op::BossPass);
@@ -329,6 +352,53 @@ TEST_F(BattleScreenModule, ATipShowsForAWhileAndTheWaitMaskUntilEveryKeyIsHidden
     UIManager::HideMask(Op::Pet);
     RunFrames();
     EXPECT_FALSE(Scenes::FindObject("Mask"));
+}
+
+using DrawResult = RelictorManager::ETryDrawRelictorResult;
+using MergeResult = IInventoryManager::ETryMergeItemResult;
+
+TEST_F(BattleScreenModule, ARequestThatDidNotGoOutRaisesNoWaitMaskAndTheScreenTakesTaps) {
+    CallModule("Fire", {std::string("ntfRelicLoad"), 1000000});
+    CallModule("Fire", {std::string("ntfDebrisLoad"), 1000});
+    // The relic manager hands its request on before it asks for the mask, the inventory after.
+    const struct {
+        const char* request;
+        std::function<bool()> send;
+    } requests[] = {
+        {"a relic draw", [] { return Relics().TryDrawRelictor() == DrawResult::Success; }},
+        {"an item merge", [] { return Inventory().TryMergeItem(EItemQuality::Normal) == MergeResult::Success; }},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.request);
+        ASSERT_TRUE(request.send()) << "the manager's checks let the request through";
+        RunFrames();
+        EXPECT_FALSE(Scenes::FindObject("Mask")) << "no answer can come to a request that did not go out";
+        EXPECT_TRUE(BuildByTap());
+    }
+}
+
+TEST_F(BattleScreenModule, AWaitMaskGoesWhenTheConnectionDropsOrItsAnswerIsOverdue) {
+    CallModule("Fire", {std::string("ntfRelicLoad"), 1000000});
+    const struct {
+        const char* end;
+        std::function<void()> pass;
+    } ends[] = {
+        {"the connection drops", [] { CallModule("SetOnline", {false}); }},
+        // As with --fast, where frames run faster than the clock: the server answers by the clock.
+        {"a minute of real time passes within a frame", [] { FrameClock::PassRealTime(60); }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.end);
+        CallModule("SetOnline", {true});
+        ASSERT_EQ(Relics().TryDrawRelictor(), DrawResult::Success);
+        RunSeconds(1);
+        ASSERT_TRUE(Scenes::FindObject("Mask")) << "the request went out and its answer may still come";
+        EXPECT_FALSE(BuildByTap()) << "the mask takes the tap";
+        end.pass();
+        RunFrames();
+        EXPECT_FALSE(Scenes::FindObject("Mask"));
+        EXPECT_TRUE(BuildByTap());
+    }
 }
 
 }  // namespace

@@ -92,8 +92,13 @@ end
 
 -- Sends a call that the server answers with events. False unless logged in.
 function Client:Call(name, ...)
-    if not self.loggedIn then return false end
+    if not self:CanCall() then return false end
     return self:Send(CALL, {name, ...}, select("#", ...) + 1)
+end
+
+-- Whether a call would go out now.
+function Client:CanCall()
+    return self.loggedIn and self.connection ~= nil and self.connection:valid()
 end
 
 function Client:IsLoggedIn()

@@ -5,10 +5,10 @@
 -- on the map) with its name (its icon's while the game has no texts) and the seconds its cooldown has left, which
 -- casts the skill through the server when tapped; left of the build button, the button that asks the server for an
 -- automatic-merge window ("自动合成"), with the seconds the window has left while one runs; the game's tips for a few
--- seconds, and its wait masks as a dim panel. Right of the build button, "成长" opens the progression panel
--- (ui/panel.lua with the pages of ui/progression_pages.lua), which the cycle challenge also opens for its skill
--- choice. Towers are dragged with the finger (ui/tower_drag.lua). The layout is the content's
--- @ui/BattleScreen.prefab; without it the screen shows nothing and the game plays on.
+-- seconds, and its wait masks as a dim panel while their answers may still come. Right of the build button, "成长"
+-- opens the progression panel (ui/panel.lua with the pages of ui/progression_pages.lua), which the cycle challenge
+-- also opens for its skill choice. Towers are dragged with the finger (ui/tower_drag.lua). The layout is the
+-- content's @ui/BattleScreen.prefab; without it the screen shows nothing and the game plays on.
 local Autoplay = require "game.autoplay"
 local TowerDrag = require "ui.tower_drag"
 local Layout = require "ui.layout"
@@ -22,6 +22,7 @@ BattleScreen.TIP_SECONDS = 2.5
 BattleScreen.LEVEL_HEIGHT = 2.4   -- units above a tower where its level shows
 BattleScreen.BAR_HEIGHT = 2.2     -- units above a monster where its health bar shows
 BattleScreen.MASK_TEXT = "请稍候…"
+BattleScreen.MASK_SECONDS = 15    -- of real time, the longest wait for a server's answer under a mask
 BattleScreen.SKILL_BUTTONS = 3    -- the layout's skill buttons, Skills/Skill1 to Skill3
 BattleScreen.MERGE_LABEL = "自动合成"
 BattleScreen.MERGE_OFFSET = Vector2(-185, 0)  -- left of the build button, in the bottom bar
@@ -31,9 +32,11 @@ BattleScreen.PANEL_OFFSET = Vector2(185, 0)   -- right of the build button
 
 local Logic = OrvixLogic
 
-function BattleScreen:ctor()
+-- online() tells whether a call to the server would go out now.
+function BattleScreen:ctor(online)
+    self.online = online
     self.drag = TowerDrag()
-    self.masks = {}     -- the keys of the masks that are up
+    self.masks = {}     -- by the key of each mask that is up, the real time when its wait ends
     self.tips = 0       -- tips shown so far
     self.marks = {levels = {}, bars = {}}
 end
@@ -224,6 +227,7 @@ end
 -- Once a frame of the battle, after the game's update.
 function BattleScreen:Update()
     if not self.root then return end
+    self:EndHopelessMasks()
     local towers, economy, stage = managers()
     if not towers or not economy or not stage then return end
     self:ShowTop(economy, stage)
@@ -343,9 +347,12 @@ function BattleScreen:EndTip(number)
     if self.root and number == self.tips then self.tip:SetActive(false) end
 end
 
--- A wait mask stays until every key that raised it is hidden again.
+-- A wait mask stays until every key that raised it is hidden again, or no answer can come for it. None goes up while
+-- no call would go out: a manager sends its request just before or just after it asks for the mask, so the request
+-- did not or will not go out either.
 function BattleScreen:ShowMask(op, words)
-    self.masks[op] = true
+    if not self.online() then return end
+    self.masks[op] = FrameClock.RealTime() + BattleScreen.MASK_SECONDS
     if not self.root then return end
     self.maskText.Text = words or BattleScreen.MASK_TEXT
     self.mask:SetActive(true)
@@ -354,6 +361,20 @@ end
 function BattleScreen:HideMask(op)
     self.masks[op] = nil
     if self.root and next(self.masks) == nil then self.mask:SetActive(false) end
+end
+
+-- Once a frame: the answers to the requests sent before a drop are lost with the connection, and any other answer
+-- comes well within its wait. An answer that comes after its mask went hides a key that is not up.
+function BattleScreen:EndHopelessMasks()
+    if next(self.masks) == nil then return end
+    local online, now = self.online(), FrameClock.RealTime()
+    for op, due in pairs(self.masks) do
+        if not online or now >= due then
+            print("The wait mask " .. tostring(op) .. " goes: " ..
+                  (online and "no answer came" or "the connection is lost"))
+            self:HideMask(op)
+        end
+    end
 end
 
 return BattleScreen
