@@ -17,6 +17,9 @@ add_compile_definitions($<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
 
 if(ORVIX_SANITIZE)
     set(CMAKE_CXX_FLAGS_DEBUG "-g1")  # Line tables are all that a sanitizer's report needs.
+    # Compressed, they take a third of the room, and the reports still read them.
+    add_compile_options(-gz)
+    add_link_options(-gz)
     add_compile_options(-fsanitize=${ORVIX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     # The dynamic-type check trebles the size of the objects and finds nothing that the address sanitizer misses.
     add_compile_options(-fno-sanitize=vptr)
@@ -35,4 +38,18 @@ find_program(MOLD mold)
 if(MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
-add_link_options(LINKER:--as-needed)
+# A sanitizer's instrumented copy of the game is several hundred megabytes: linked into every test program, the copies
+# filled many gigabytes. There the libraries are shared objects instead, each linked once.
+if(ORVIX_SANITIZE)
+    set(shared_by_default ON)
+else()
+    set(shared_by_default OFF)
+endif()
+option(ORVIX_SHARED_LIBRARIES "Build the project's libraries as shared objects" ${shared_by_default})
+# Everything is compiled alike, so that the programs can use the libraries' precompiled headers. A shared object that
+# only registers what it holds, and of which no symbol is used, must still be loaded.
+if(ORVIX_SHARED_LIBRARIES)
+    add_compile_options(-fPIC)
+else()
+    add_link_options(LINKER:--as-needed)
+endif()

@@ -15,12 +15,19 @@ function(orvix_find_folders result)
 endfunction()
 
 # A library that is linked whole, since components and reset hooks register themselves from their own files.
-# Link against `name`; set compile options and dependencies on `name`_objects.
+# Link against `name`; set compile options and dependencies on `name`_objects. With ORVIX_SHARED_LIBRARIES it is a
+# shared object, which every program loads, instead of objects that every program holds a copy of.
 function(orvix_add_library name)
     add_library(${name}_objects OBJECT ${ARGN})
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${name}_objects
-        "$<FILTER:$<TARGET_OBJECTS:${name}_objects>,EXCLUDE,\\.gch$>")
+    if(ORVIX_SHARED_LIBRARIES)
+        # Linked directly, an object library gives its objects; through the shared object, only its requirements.
+        add_library(${name} SHARED)
+        target_link_libraries(${name} PUBLIC ${name}_objects)
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${name}_objects
+            "$<FILTER:$<TARGET_OBJECTS:${name}_objects>,EXCLUDE,\\.gch$>")
+    endif()
 endfunction()
 
 set(ORVIX_COMMON_HEADERS

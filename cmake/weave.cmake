@@ -52,7 +52,7 @@ function(orvix_add_woven_library name)
     add_dependencies(${name}_objects ${name}_weave)
     target_include_directories(${name}_objects BEFORE PUBLIC "${output}/src")
     target_link_libraries(${name}_objects PUBLIC ${arg_LINK})
-    target_precompile_headers(${name}_objects PRIVATE ${ORVIX_COMMON_HEADERS})
+    _orvix_precompile_headers(${name}_objects "${copies}" ${ORVIX_COMMON_HEADERS})
     if(ORVIX_SLOTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         # gcc's inliner counts an empty slot's test, a compare and a call on the cold path, as several instructions of
         # every operation: that much more room keeps a small operation inlined where it is without slots. Nor may it
@@ -63,7 +63,11 @@ function(orvix_add_woven_library name)
     endif()
     # The tables are linked last, so that an inline function's copy in them, built to compile fast, is the last choice.
     add_dependencies(${name} ${name}_tables)
-    target_link_libraries(${name} INTERFACE ${arg_LINK} "$<FILTER:$<TARGET_OBJECTS:${name}_tables>,EXCLUDE,\\.gch$>")
+    if(ORVIX_SHARED_LIBRARIES)
+        target_link_libraries(${name} PRIVATE ${name}_tables)
+    else()
+        target_link_libraries(${name} INTERFACE ${arg_LINK} "$<FILTER:$<TARGET_OBJECTS:${name}_tables>,EXCLUDE,\\.gch$>")
+    endif()
 endfunction()
 
 # One run for the whole tree. It leaves unchanged files untouched, so only what an edit affects is compiled again.
@@ -108,5 +112,15 @@ macro(_orvix_add_tables)
     if(NOT ORVIX_SANITIZE MATCHES "thread")  # That sanitizer has to see every atomic operation.
         target_compile_options(${name}_tables PRIVATE -fno-sanitize=all)
     endif()
-    target_precompile_headers(${name}_tables PRIVATE ${ORVIX_COMMON_HEADERS} <platform/reflection/generated.h>)
+    _orvix_precompile_headers(${name}_tables "${tables}" ${ORVIX_COMMON_HEADERS} <platform/reflection/generated.h>)
 endmacro()
+
+# A precompiled header takes about a hundred megabytes in a sanitizer's build, and as long to make as a source: it pays
+# only where several sources share it.
+set(ORVIX_PCH_LEAST_SOURCES 4)
+function(_orvix_precompile_headers target sources)
+    list(LENGTH sources count)
+    if(count GREATER_EQUAL ORVIX_PCH_LEAST_SOURCES)
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()
