@@ -34,3 +34,25 @@ build() {
     [ -f "$root/build/$preset/build.ninja" ] || cmake -S "$root" --preset "$preset" >&2
     cmake --build "$root/build/$preset" ${1:+--target "$@"} >&2
 }
+
+# await_line FILE PATTERN PID: waits until FILE holds a line that matches the extended regular expression PATTERN, for
+# as long as process PID runs and at most PLAY_WAIT_SECONDS of real time (300 by default): a check waits for what it
+# checks, however busy the machine is. False if no such line came.
+await_line() {
+    local deadline=$((SECONDS + ${PLAY_WAIT_SECONDS:-300}))
+    until grep -qE -- "$2" "$1" 2>/dev/null; do
+        if ! kill -0 "$3" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+            grep -qE -- "$2" "$1" 2>/dev/null
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+# quit_game PID: quits the game that scripts/play (process PID) runs, as a player would: the game quits in order on
+# SIGTERM, as at the end of its time, and scripts/play then stops its server.
+quit_game() {
+    local game
+    [ -n "$1" ] || return 0
+    for game in $(pgrep -P "$1" -x orvix); do kill -TERM "$game"; done
+}
