@@ -22,7 +22,7 @@ end
 
 Life.PREFERENCE = "LIFE"
 Life.STEP_SECONDS = 1         -- game time after a step that waits for no answer
-Life.ANSWER_SECONDS = 10      -- of game time, at most, for a step's answer
+Life.ANSWER_SECONDS = 120     -- of real time, at most, for a step's answer: with --fast the frames outrun the server
 Life.BOSSES_FIRST = 2         -- the bosses beaten before the requests: an item's level cap grows with them
 Life.BOSS_WAIT_SECONDS = 600  -- of game time, for those bosses
 Life.CHALLENGE_SECONDS = 10   -- of game time, in each challenge
@@ -103,11 +103,8 @@ function Life:Step(name, action, answer)
         print("Life: " .. name .. " failed: " .. tostring(result))
     end
     if not (ok and answer) then return wait(Life.STEP_SECONDS) end
-    local waited = 0
-    while (self.heard[answer] or 0) == before and waited < Life.ANSWER_SECONDS do
-        wait(1)
-        waited = waited + 1
-    end
+    local due = FrameClock.RealTime() + Life.ANSWER_SECONDS
+    wait(function() return (self.heard[answer] or 0) ~= before or FrameClock.RealTime() >= due end)
 end
 
 -- Waits for at most `seconds` of game time until done() is true.
