@@ -35,6 +35,10 @@ build() {
     cmake --build "$root/build/$preset" ${1:+--target "$@"} >&2
 }
 
+# A length of frame time that no play reaches, for a play that ends on what it shows, within a wall-clock limit: with
+# --fast the frames do not wait for the server, so a length of frame time would run out as fast as the machine is.
+readonly UNBOUNDED_SECONDS=1000000
+
 # await_line FILE PATTERN PID: waits until FILE holds a line that matches the extended regular expression PATTERN, for
 # as long as process PID runs and at most PLAY_WAIT_SECONDS of real time (300 by default): a check waits for what it
 # checks, however busy the machine is. False if no such line came.
@@ -54,5 +58,5 @@ await_line() {
 quit_game() {
     local game
     [ -n "$1" ] || return 0
-    for game in $(pgrep -P "$1" -x orvix); do kill -TERM "$game"; done
+    for game in $(pgrep -P "$1" -x orvix); do kill -TERM "$game" 2>/dev/null || true; done
 }
