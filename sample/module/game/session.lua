@@ -10,6 +10,10 @@ local Sounds = require "game.sounds"
 
 local Session = class "Sample.Session"
 
+-- While this preference is above 0, the game quits after that many seconds of frame time in the battle, counted from
+-- the login's end: a play whose length does not depend on how long the update, the loading and the login took.
+Session.PLAY_PREFERENCE = "PLAY_SECONDS"
+
 local Event = Drovik.Event
 
 -- send(name, ...) hands a call to the game server. The screen, if any, shows the battle from the login's end on.
@@ -24,6 +28,7 @@ function Session:ctor(send, screen)
     self.bestLevel = 0     -- the highest level announced in this run
     self.bestMapLevel = 0  -- the best completed level of the map, as last seen
     self.stopped = false
+    self.played = 0        -- seconds of frame time in the battle
 end
 
 function Session:Start()
@@ -80,8 +85,19 @@ function Session:Loop()
             self:Announce()
             self.sounds:Follow(self:Stage())
             if self.screen then self.screen:Update() end
+            self:CountPlayed()
         end
         wait()
+    end
+end
+
+function Session:CountPlayed()
+    local length = Preferences.GetInt(Session.PLAY_PREFERENCE, 0)
+    if length <= 0 or self.played >= length then return end
+    self.played = self.played + FrameClock.UnscaledDelta()
+    if self.played >= length then
+        print("Played " .. length .. " s of the battle")
+        Application.RequestQuit()
     end
 end
 
