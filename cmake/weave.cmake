@@ -109,14 +109,17 @@ macro(_orvix_add_tables)
     target_include_directories(${name}_tables BEFORE PRIVATE "${output}/src")
     target_link_libraries(${name}_tables PRIVATE ${arg_LINK})
     target_compile_options(${name}_tables PRIVATE -fno-access-control -w -g0 $<$<CONFIG:Release>:-O1>)
-    if(NOT ORVIX_SANITIZE MATCHES "thread")  # That sanitizer has to see every atomic operation.
+    # Without the sanitizers they compile fast. Not in shared objects, though, where an inline function is bound to the
+    # first copy loaded, which may be the tables': linked into a program, theirs come last and are never chosen. The
+    # thread sanitizer has to see every atomic operation.
+    if(NOT ORVIX_SANITIZE MATCHES "thread" AND NOT ORVIX_SHARED_LIBRARIES)
         target_compile_options(${name}_tables PRIVATE -fno-sanitize=all)
     endif()
     _orvix_precompile_headers(${name}_tables "${tables}" ${ORVIX_COMMON_HEADERS} <platform/reflection/generated.h>)
 endmacro()
 
-# A precompiled header takes about a hundred megabytes in a sanitizer's build, and as long to make as a source: it pays
-# only where several sources share it.
+# A precompiled header takes as long to make as a source, and about a hundred megabytes in a sanitizer's build: in
+# every build, it pays only where several sources share it.
 set(ORVIX_PCH_LEAST_SOURCES 4)
 function(_orvix_precompile_headers target sources)
     list(LENGTH sources count)
