@@ -137,18 +137,30 @@ void Play(BattleFixture& battle, FuzzInput input) {
     battle.Logout();
 }
 
-}  // namespace
-
-ORVIX_FUZZ_TARGET(server_client, event_arguments) {
 #ifdef ORVIX_FUZZER
-    // The content takes a second to pack, so one battle serves every input. It lasts until the process ends, whose
-    // scene it holds; the leak check is for the test, which resets after each input.
+/// The content takes a second to pack, so one battle serves every input. It lasts until the process ends, whose scene
+/// it holds; the leak check is for the test, which resets after each input.
+BattleFixture& TheBattle() {
     static BattleFixture& battle = *[] {
         auto* made = new BattleFixture;
         made->tables.LoadSample();
         return made;
     }();
-    Play(battle, input);
+    return battle;
+}
+#endif
+
+}  // namespace
+
+#ifdef ORVIX_FUZZER
+ORVIX_FUZZ_PREPARE {
+    TheBattle();
+}
+#endif
+
+ORVIX_FUZZ_TARGET(server_client, event_arguments) {
+#ifdef ORVIX_FUZZER
+    Play(TheBattle(), input);
 #else
     BattleFixture battle;
     battle.tables.LoadSample();

@@ -97,6 +97,21 @@ inline void QuietFuzzLog() {
         return 0;                                                                        \
     }
 
+/// Makes what a fuzzer keeps for all its inputs once, before the first input, so that the time it takes counts against
+/// no input's time-out: packing content waits for the disk after each file, which a busy machine can make seconds.
+///
+///     ORVIX_FUZZ_PREPARE {
+///         TheBattle();
+///     }
+#define ORVIX_FUZZ_PREPARE                                                 \
+    static void FuzzPrepare();                                             \
+    extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) { \
+        QuietFuzzLog();                                                    \
+        FuzzPrepare();                                                     \
+        return 0;                                                          \
+    }                                                                      \
+    static void FuzzPrepare()
+
 [[noreturn]] inline void FuzzBroken(const char* condition, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: broken: %s\n", file, line, condition);
     std::abort();

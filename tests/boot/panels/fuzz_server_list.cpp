@@ -40,11 +40,24 @@ struct Boot {
     Ref<SilentHost> host = Make<SilentHost>();
 };
 
+#ifdef ORVIX_FUZZER
+Boot& TheBoot() {
+    static Boot boot;
+    return boot;
+}
+#endif
+
 }  // namespace
+
+#ifdef ORVIX_FUZZER
+ORVIX_FUZZ_PREPARE {
+    TheBoot();
+}
+#endif
 
 ORVIX_FUZZ_TARGET(boot, server_list) {
 #ifdef ORVIX_FUZZER
-    static Boot boot;
+    const Boot& boot = TheBoot();
     boot.Use();
 #else
     const Boot boot;
