@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/numbers.h"
 #include "platform/frame/frame_clock.h"
 #include "platform/scene/component_types.h"
 #include "platform/scene/field_visitor.h"
@@ -40,6 +41,7 @@ void SoundSource::Play() {
     m_loopsNow = m_loops;
     m_joined = false;
     ++m_take;
+    m_playedInFrame = FrameClock::FrameCount();
     m_startedAt = FrameClock::ExactRealTime();
 }
 
@@ -72,8 +74,10 @@ double SoundSource::Position() const {
 std::vector<SoundVoice> SoundSource::Voices() {
     std::vector<SoundVoice> voices;
     for (const SoundSource* source : RunningSources()) {
-        if (!source->IsSounding()) continue;
-        voices.push_back({source->InstanceId(), source->m_clip, source->m_take, source->Position(),
+        const bool ranOut = source->RanOutUnheard();
+        if (!ranOut && !source->IsSounding()) continue;
+        voices.push_back({source->InstanceId(), source->m_clip, source->m_take,
+                          ranOut ? LengthOf(source->m_clip) : source->Position(),
                           source->m_muted ? 0 : source->m_volume, source->m_loopsNow, source->IsPaused(),
                           source->m_joined});
     }
@@ -83,12 +87,13 @@ std::vector<SoundVoice> SoundSource::Voices() {
 void SoundSource::Joined(ObjectId source, std::uint32_t take, double position) {
     const auto& sources = RunningSources();
     const auto found = std::ranges::find_if(sources, [&](const SoundSource* each) {
-        return each->InstanceId() == source && each->m_take == take && each->IsSounding();
+        return each->InstanceId() == source && each->m_take == take && (each->IsSounding() || each->RanOutUnheard());
     });
     if (found == sources.end()) return;
     SoundSource& joined = **found;
-    joined.m_startedAt = (joined.m_pausedAt >= 0 ? joined.m_pausedAt : FrameClock::ExactRealTime()) - position;
     joined.m_joined = true;
+    if (!joined.IsSounding()) return;  // Ran out unheard: it has ended by its own time, and the output plays it whole.
+    joined.m_startedAt = (joined.m_pausedAt >= 0 ? joined.m_pausedAt : FrameClock::ExactRealTime()) - position;
 }
 
 void SoundSource::DescribeFields(FieldVisitor& fields) {
@@ -120,6 +125,12 @@ bool SoundSource::IsSounding() const {
     if (!m_playing || !IsRunning()) return false;
     const float length = LengthOf(m_clip);
     return length > 0 && (m_loopsNow || Elapsed() < length);
+}
+
+bool SoundSource::RanOutUnheard() const {
+    const int frame = FrameClock::FrameCount();
+    return m_playing && !m_joined && IsRunning() && !IsSounding() &&
+           (m_playedInFrame == frame || WrappingAdd(m_playedInFrame, 1) == frame);
 }
 
 double SoundSource::Elapsed() const {

@@ -6,7 +6,8 @@
 #include "platform/assets/plain_assets.h"
 #include "platform/scene/scene_component.h"
 
-/// What a `SoundDevice` needs to know of one source that is sounding now.
+/// What a `SoundDevice` needs to know of one source that is sounding now, or whose clip ran out before an output
+/// began it; the position of such a one is its clip's length.
 struct SoundVoice {
     ObjectId source = 0;
     Ref<SoundClip> clip;
@@ -53,10 +54,13 @@ public:
     /// Seconds into the clip, or into the present round of a loop; 0 when stopped.
     double Position() const;
 
-    /// The sources that are playing or paused, in the order they began to run.
+    /// The sources that are playing or paused, in the order they began to run. Also those whose clip, played in this
+    /// frame or the one before, ran out before any output began it, as a short sound does in a long frame: an output
+    /// plays such a take once, whole, while the source has ended by its own time as it would without one.
     static std::vector<SoundVoice> Voices();
     /// A device began to play the take of the source now, `position` seconds into its clip (into a round of a loop):
-    /// the source's time goes on from there. Nothing for a source that no longer plays that take.
+    /// the source's time goes on from there, unless the take had already run out. Nothing for a source that no longer
+    /// plays that take.
     static void Joined(ObjectId source, std::uint32_t take, double position);
 
     void DescribeFields(FieldVisitor& fields) override;
@@ -69,6 +73,8 @@ protected:
 private:
     /// Played and not yet ended or stopped, paused or not.
     bool IsSounding() const;
+    /// Played in this frame or the one before, not stopped, and run out before any device began it.
+    bool RanOutUnheard() const;
     double Elapsed() const;
 
     Ref<SoundClip> m_clip;
@@ -82,4 +88,5 @@ private:
     double m_startedAt = 0;  ///< On the real clock, moved on by the length of each pause.
     double m_pausedAt = -1;  ///< On the real clock; negative while not paused.
     bool m_pausedWithApplication = false;
+    int m_playedInFrame = 0;  ///< `FrameClock::FrameCount` at `Play`.
 };

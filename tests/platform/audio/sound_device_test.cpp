@@ -136,6 +136,24 @@ TEST(SoundDeviceTest, AShortSoundIsHeardWholeFromItsFirstSample) {
     EXPECT_THAT(LevelAt(written, sounds[0].begin, 0.04f, 0.05f), FloatNear(TONE_LEVEL / 10, 0.005f));
 }
 
+// A frame may last longer than a short sound: one played that much before the output looks is still heard, whole.
+TEST(SoundDeviceTest, ASoundShorterThanTheFrameItWasPlayedInIsHeard) {
+    constexpr int RATE = 22050, FRAMES = 513;
+    DiskSound output;
+    const Ref<SoundSource> source = SceneObject::Create("Speaker")->AddComponent<SoundSource>();
+    source->SetClip(Make<SoundClip>("click", Steady(1, RATE, FRAMES)));
+    output.RunRealSeconds(0.05f);
+    source->Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    output.RunRealSeconds(0.3f);
+    EXPECT_FALSE(source->IsPlaying());
+
+    const std::vector<Stretch> sounds = SoundsIn(output.Written());
+    SCOPED_TRACE(Describe(sounds));
+    ASSERT_EQ(sounds.size(), 1);
+    EXPECT_EQ(sounds[0].Frames(), static_cast<std::size_t>(FRAMES * WRITTEN_RATE / RATE));
+}
+
 // The output converts each clip to its own rate and channels: every sample of the clip is heard, however many there
 // are and whatever their rate.
 TEST(SoundDeviceTest, AConvertedClipKeepsItsLengthToTheFrame) {

@@ -156,6 +156,33 @@ TEST_F(SoundSourceTest, AnOutputThatJoinsATakeSetsItsTime) {
     EXPECT_FALSE(SoundSource::Voices().at(0).joined);
 }
 
+// A frame longer than a clip ends the clip before an output has looked: the output is still given it, once, to play
+// whole, while the source has ended as it would without one. One left unheard for more frames than that is not.
+TEST_F(SoundSourceTest, AClipThatRanOutBeforeAnOutputLookedIsAVoiceUntilJoined) {
+    const Ref<SoundSource> stale = SceneObject::Create("Stale")->AddComponent<SoundSource>();
+    stale->SetClip(HalfSecondClip());
+    stale->Play();
+    RunFrames(2, 0.75f);
+    source->SetClip(HalfSecondClip());
+    source->Play();
+    RunFrames(1, 0.75f);
+    EXPECT_FALSE(source->IsPlaying());
+    const std::vector<SoundVoice> unheard = SoundSource::Voices();
+    ASSERT_EQ(unheard.size(), 1);
+    EXPECT_EQ(std::tuple(unheard[0].source, unheard[0].position, unheard[0].joined),
+              std::tuple(source->InstanceId(), 0.5, false));
+
+    SoundSource::Joined(source->InstanceId(), unheard[0].take, 0);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(source->Position(), 0);
+    EXPECT_TRUE(SoundSource::Voices().empty());
+
+    source->Play();
+    RunFrames(1, 0.75f);
+    source->Stop();
+    EXPECT_TRUE(SoundSource::Voices().empty());
+}
+
 TEST(SoundSourceContentTest, ContentSetsTheClipAndHowItPlays) {
     const TestContent content{{
         {"builtin/beep.wav", TestWav(4000)},
