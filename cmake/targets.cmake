@@ -30,6 +30,22 @@ function(orvix_add_library name)
     endif()
 endfunction()
 
+# A precompiled header takes as long to make as a source, and a hundred megabytes in a sanitizer's build, where CI
+# builds three trees: it pays only where several sources share it, and there only where hundreds do.
+if(ORVIX_SANITIZE)
+    set(ORVIX_PCH_LEAST_SOURCES 100)
+else()
+    set(ORVIX_PCH_LEAST_SOURCES 4)
+endif()
+
+# orvix_precompile_headers(target sources headers...): the headers precompiled for the target, if it has enough sources.
+function(orvix_precompile_headers target sources)
+    list(LENGTH sources count)
+    if(count GREATER_EQUAL ORVIX_PCH_LEAST_SOURCES)
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()
+
 set(ORVIX_COMMON_HEADERS
     <algorithm> <array> <atomic> <chrono> <cmath> <coroutine> <cstdint> <deque> <filesystem> <functional> <list> <map>
     <memory> <mutex> <optional> <set> <span> <stdexcept> <string> <string_view> <thread> <unordered_map>

@@ -52,7 +52,7 @@ function(orvix_add_woven_library name)
     add_dependencies(${name}_objects ${name}_weave)
     target_include_directories(${name}_objects BEFORE PUBLIC "${output}/src")
     target_link_libraries(${name}_objects PUBLIC ${arg_LINK})
-    _orvix_precompile_headers(${name}_objects "${copies}" ${ORVIX_COMMON_HEADERS})
+    orvix_precompile_headers(${name}_objects "${copies}" ${ORVIX_COMMON_HEADERS})
     if(ORVIX_SLOTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         # gcc's inliner counts an empty slot's test, a compare and a call on the cold path, as several instructions of
         # every operation: that much more room keeps a small operation inlined where it is without slots. Nor may it
@@ -115,15 +115,5 @@ macro(_orvix_add_tables)
     if(NOT ORVIX_SANITIZE MATCHES "thread" AND NOT ORVIX_SHARED_LIBRARIES)
         target_compile_options(${name}_tables PRIVATE -fno-sanitize=all)
     endif()
-    _orvix_precompile_headers(${name}_tables "${tables}" ${ORVIX_COMMON_HEADERS} <platform/reflection/generated.h>)
+    orvix_precompile_headers(${name}_tables "${tables}" ${ORVIX_COMMON_HEADERS} <platform/reflection/generated.h>)
 endmacro()
-
-# A precompiled header takes as long to make as a source, and about a hundred megabytes in a sanitizer's build: in
-# every build, it pays only where several sources share it.
-set(ORVIX_PCH_LEAST_SOURCES 4)
-function(_orvix_precompile_headers target sources)
-    list(LENGTH sources count)
-    if(count GREATER_EQUAL ORVIX_PCH_LEAST_SOURCES)
-        target_precompile_headers(${target} PRIVATE ${ARGN})
-    endif()
-endfunction()

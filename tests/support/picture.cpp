@@ -1,5 +1,11 @@
 #include "support/picture.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
 #include "platform/math/rect.h"
 
 namespace {
